@@ -1,0 +1,65 @@
+#pragma once
+// Component: the base of everything attached to a scene object — the engine's state-only parts
+// (audio, renderers, UI widgets, colliders) and, through Behaviour, the game's scripts.
+//
+// Lifecycle hooks run in this order, driven by the World:
+//   onCreate   once, when the object is first active in hierarchy (with its scene or copy);
+//   onEnable   each time the component becomes enabled and active in hierarchy;
+//   onDisable  each time it stops being so;
+//   onDestroy  once, when its object is destroyed (only if onCreate ran).
+
+#include <cstdint>
+#include <string>
+
+#include "engine/core/ObjectId.h"
+#include "engine/core/Ref.h"
+
+namespace engine {
+
+class GameObject;
+class World;
+struct TypeInfo;
+class RefRemap;
+
+/// Base of all components. Owned by its GameObject; lives exactly as long as it.
+class Component {
+ public:
+  virtual ~Component() = default;
+  Component() = default;
+  /// Copies carry state but no identity: the copy gets its own object and lifecycle.
+  Component(const Component& other);
+  Component& operator=(const Component&) = delete;
+
+  /// The object this component is attached to (set before any hook runs).
+  GameObject& gameObject() const { return *object_; }
+  /// The world the object lives in.
+  World& world() const;
+  /// Registered class name ("GamePlayHandler"), or the C++ type name when unregistered.
+  std::string typeName() const;
+  /// Type description from the registry (null for unregistered test types).
+  const TypeInfo* typeInfo() const { return type_; }
+  /// Enabled flag; plain components are always enabled unless they override this.
+  virtual bool isEnabled() const { return true; }
+  /// Switches the component on or off; components without a switch ignore it.
+  virtual void setEnabled(bool) {}
+  /// Process-unique number, used to key physics pairs and stable sorting.
+  std::uint64_t serial() const { return serial_; }
+
+  virtual void onCreate() {}
+  virtual void onEnable() {}
+  virtual void onDisable() {}
+  virtual void onDestroy() {}
+  /// Called on a fresh copy so references into the copied tree can be pointed into the copy.
+  virtual void remapRefs(const RefRemap&) {}
+
+ private:
+  friend class GameObject;
+  friend class World;
+  GameObject* object_ = nullptr;
+  const TypeInfo* type_ = nullptr;
+  std::uint64_t serial_ = 0;
+  bool created_ = false;         // onCreate has run
+  bool enableNotified_ = false;  // onEnable ran and onDisable has not followed
+};
+
+}  // namespace engine

@@ -1,0 +1,104 @@
+#include "engine/core/GameObject.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/World.h"
+
+namespace engine {
+
+GameObject::GameObject(World& world, std::string name) : world_(&world), name_(std::move(name)) {}
+
+GameObject::~GameObject() = default;
+
+GameObject* GameObject::root() const {
+  const GameObject* o = this;
+  while (o->parent_) o = o->parent_;
+  return const_cast<GameObject*>(o);
+}
+
+bool GameObject::isTemplate() const { return root()->prototype_; }
+
+bool GameObject::activeInHierarchy() const {
+  const GameObject* o = this;
+  for (; o; o = o->parent_) {
+    if (!o->activeSelf_) return false;
+    if (!o->parent_) return !o->prototype_ && !o->pending_;
+  }
+  return false;
+}
+
+void GameObject::setActive(bool active) {
+  if (activeSelf_ == active) return;
+  const bool wasLive = activeInHierarchy();
+  activeSelf_ = active;
+  const bool isLive = activeInHierarchy();
+  if (wasLive == isLive) return;
+  if (isLive)
+    world_->activateTree(*this);
+  else
+    world_->deactivateTree(*this);
+}
+
+glm::mat4 GameObject::localToWorld() const {
+  glm::mat4 m = transform_.localMatrix();
+  for (const GameObject* p = parent_; p; p = p->parent_) m = p->transform_.localMatrix() * m;
+  return m;
+}
+
+glm::vec3 GameObject::position() const {
+  if (!parent_) return transform_.localPosition;
+  return glm::vec3(parent_->localToWorld() * glm::vec4(transform_.localPosition, 1.0f));
+}
+
+void GameObject::setPosition(const glm::vec3& world) {
+  if (!parent_) {
+    transform_.localPosition = world;
+    return;
+  }
+  transform_.localPosition = glm::vec3(glm::inverse(parent_->localToWorld()) * glm::vec4(world, 1.0f));
+}
+
+glm::quat GameObject::rotation() const {
+  glm::quat q = transform_.localRotation;
+  for (const GameObject* p = parent_; p; p = p->parent_) q = p->transform_.localRotation * q;
+  return q;
+}
+
+void GameObject::setRotation(const glm::quat& world) {
+  transform_.localRotation = parent_ ? glm::inverse(parent_->rotation()) * world : world;
+}
+
+glm::vec3 GameObject::forward() const { return rotation() * glm::vec3(0, 0, 1); }
+glm::vec3 GameObject::right() const { return rotation() * glm::vec3(1, 0, 0); }
+glm::vec3 GameObject::up() const { return rotation() * glm::vec3(0, 1, 0); }
+
+GameObject& GameObject::child(std::size_t i) const {
+  if (i >= children_.size())
+    throw std::out_of_range("'" + name_ + "' has no child number " + std::to_string(i) + " (it has " +
+                            std::to_string(children_.size()) + ")");
+  return *children_[i];
+}
+
+GameObject* GameObject::findChild(const std::string& name) const {
+  for (GameObject* c : children_)
+    if (c->name_ == name) return c;
+  return nullptr;
+}
+
+std::string GameObject::path() const {
+  std::string p = "/" + name_;
+  const GameObject* o = this;
+  for (; o->parent_; o = o->parent_) p = "/" + o->parent_->name_ + p;
+  if (o->prototype_) return "template:" + p.substr(1);
+  return p;
+}
+
+Component& GameObject::addComponent(std::unique_ptr<Component> component) {
+  Component& c = *component;
+  c.object_ = this;
+  components_.push_back(std::move(component));
+  world_->attachComponent(*this, c);
+  return c;
+}
+
+}  // namespace engine

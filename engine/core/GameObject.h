@@ -1,0 +1,125 @@
+#pragma once
+// GameObject: a node of the scene — name, tag, own active flag, parent and ordered children, a
+// local transform and its components. Objects are owned by the World; scripts hold Ref<GameObject>.
+// "Show" and "hide" in the game are setActive(true / false).
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/ObjectId.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Transform.h"
+
+namespace engine {
+
+class World;
+
+/// A scene object. Created and destroyed only through the World.
+class GameObject {
+ public:
+  GameObject(const GameObject&) = delete;
+  GameObject& operator=(const GameObject&) = delete;
+  ~GameObject();
+
+  const std::string& name() const { return name_; }
+  void setName(std::string name) { name_ = std::move(name); }
+  const std::string& tag() const { return tag_; }
+  void setTag(std::string tag) { tag_ = std::move(tag); }
+  bool compareTag(const std::string& tag) const { return tag_ == tag; }
+
+  /// The object's own active flag (what the game shows or hides).
+  bool activeSelf() const { return activeSelf_; }
+  /// Active itself and all its ancestors, in the running scene (never true for templates).
+  bool activeInHierarchy() const;
+  /// Shows or hides the object; components below it get onEnable/onDisable as their hierarchy
+  /// activity changes, routines of deactivated scripts stop, trigger overlaps end silently.
+  void setActive(bool active);
+
+  /// Local transform (relative to the parent).
+  Transform& transform() { return transform_; }
+  const Transform& transform() const { return transform_; }
+  /// World placement, derived from the parents.
+  glm::mat4 localToWorld() const;
+  glm::vec3 position() const;
+  void setPosition(const glm::vec3& world);
+  glm::quat rotation() const;
+  void setRotation(const glm::quat& world);
+  /// World directions of the object's local axes: forward +Z, right +X, up +Y.
+  glm::vec3 forward() const;
+  glm::vec3 right() const;
+  glm::vec3 up() const;
+  /// Moves by a world-space offset.
+  void translate(const glm::vec3& worldOffset) { setPosition(position() + worldOffset); }
+
+  GameObject* parent() const { return parent_; }
+  std::size_t childCount() const { return children_.size(); }
+  /// Child number i in child order; throws std::out_of_range naming the object when absent.
+  GameObject& child(std::size_t i) const;
+  const std::vector<GameObject*>& children() const { return children_; }
+  /// The first direct child with this name, or nullptr.
+  GameObject* findChild(const std::string& name) const;
+  /// "/root/child/grandchild" from the scene root (or "template:Name/..." inside a template).
+  std::string path() const;
+
+  /// The first component of type T on this object, or nullptr.
+  template <class T>
+  T* getComponent() const {
+    for (auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> getComponents() const {
+    std::vector<T*> out;
+    for (auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    return out;
+  }
+  /// The first T on this object or below it (pre-order), active or not.
+  template <class T>
+  T* getComponentInChildren() const {
+    if (T* t = getComponent<T>()) return t;
+    for (GameObject* c : children_)
+      if (T* t = c->getComponentInChildren<T>()) return t;
+    return nullptr;
+  }
+  /// Attaches a new component; its onCreate/onEnable run at once if the object is active.
+  template <class T, class... Args>
+  T& addComponent(Args&&... args) {
+    return static_cast<T&>(addComponent(std::make_unique<T>(std::forward<Args>(args)...)));
+  }
+  Component& addComponent(std::unique_ptr<Component> component);
+  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+  ObjectId id() const { return id_; }
+  World& world() const { return *world_; }
+  /// A destroy was requested; the object goes away at the end of the frame.
+  bool isDestroying() const { return destroying_; }
+  /// Part of an object template (a prototype for copies, never live itself).
+  bool isTemplate() const;
+
+ private:
+  friend class World;
+  friend class SceneBuilder;
+  GameObject(World& world, std::string name);
+  GameObject* root() const;
+
+  World* world_;
+  std::string name_;
+  std::string tag_ = "Untagged";
+  bool activeSelf_ = true;
+  bool destroying_ = false;
+  bool prototype_ = false;  // set on the root of a template
+  bool pending_ = false;    // built by a background scene load, not yet part of the scene
+  Transform transform_;
+  GameObject* parent_ = nullptr;
+  std::vector<GameObject*> children_;
+  std::vector<std::unique_ptr<Component>> components_;
+  ObjectId id_;
+};
+
+}  // namespace engine

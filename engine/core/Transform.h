@@ -1,0 +1,28 @@
+#pragma once
+// The local placement of a scene object relative to its parent: position, rotation and scale.
+// World placement is derived on demand by GameObject from the chain of parents.
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+namespace engine {
+
+/// Local position (world units), rotation and scale relative to the parent object.
+struct Transform {
+  glm::vec3 localPosition{0.0f};
+  glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
+  glm::vec3 localScale{1.0f};
+
+  /// Local-to-parent matrix (translate * rotate * scale).
+  glm::mat4 localMatrix() const;
+};
+
+/// The rotation given by Euler angles in degrees, applied Z, then X, then Y (heading last).
+glm::quat eulerDegrees(const glm::vec3& degrees);
+/// The rotation whose forward (+Z) axis points along `forward` with `up` as up (left-handed:
+/// +X right, +Y up, +Z forward).
+glm::quat lookRotation(const glm::vec3& forward, const glm::vec3& up = glm::vec3(0, 1, 0));
+/// Euler angles in degrees of a rotation, inverse of eulerDegrees.
+glm::vec3 toEulerDegrees(const glm::quat& rotation);
+
+}  // namespace engine

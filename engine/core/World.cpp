@@ -1,0 +1,652 @@
+#include "engine/core/World.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "engine/ads/AdServices.h"
+#include "engine/core/RefRemap.h"
+#include "engine/scene/Registry.h"
+#include "engine/scene/SceneLoad.h"
+#include "engine/scene/SceneBuilder.h"
+#include "engine/scene/SceneDocument.h"
+#include "engine/scene/SceneError.h"
+#include "engine/scene/SceneList.h"
+#include "engine/store/ProgressStore.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/UIRect.h"
+
+namespace engine {
+
+namespace {
+World* gCurrent = nullptr;
+std::uint64_t gNextSerial = 0;  // process-wide, so no two objects of any world share a serial
+constexpr double kTimeEpsilon = 1e-7;
+
+template <class F>
+double timed(bool on, F&& f) {
+  if (!on) {
+    f();
+    return 0.0;
+  }
+  const auto t0 = std::chrono::steady_clock::now();
+  f();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// Pre-order list of `root` and the objects below it; with `activeOnly`, subtrees hidden by their
+// own flag are left out (the root is always included).
+void collectTree(GameObject& root, std::vector<GameObject*>& out, bool activeOnly) {
+  out.push_back(&root);
+  for (GameObject* c : root.children())
+    if (!activeOnly || c->activeSelf()) collectTree(*c, out, activeOnly);
+}
+}  // namespace
+
+bool detail::isAlive(ObjectId id) { return gCurrent && gCurrent->isAlive(id); }
+
+World::World(Registry& registry, ProgressStore& store, OutsideWorld& outside, WorldConfig config)
+    : registry_(registry),
+      store_(store),
+      outside_(outside),
+      config_(std::move(config)),
+      ads_(std::make_unique<AdServices>()),
+      previous_(gCurrent),
+      random_(config_.seed) {
+  gCurrent = this;
+}
+
+World::~World() {
+  clearScene();
+  gCurrent = previous_;
+}
+
+World& World::current() {
+  if (!gCurrent) throw std::logic_error("no world is running");
+  return *gCurrent;
+}
+
+bool World::hasCurrent() { return gCurrent != nullptr; }
+
+bool World::isAlive(ObjectId id) const {
+  return id.serial != 0 && id.index < slots_.size() && slots_[id.index].serial == id.serial;
+}
+
+// ---- the frame -------------------------------------------------------------------------------
+
+void World::step(float unscaledDt) {
+  // 1. Clocks advance: unscaled dt clamped to 1/3 s; scaled dt = that x timeScale.
+  phaseTimes_.clocks = timed(profiling_, [&] {
+    const float u = std::clamp(unscaledDt, 0.0f, Time::kMaxDelta);
+    time_.unscaledDeltaTime = u;
+    time_.deltaTime = u * std::max(time_.timeScale, 0.0f);
+    time_.time += time_.deltaTime;
+    time_.unscaledTime += u;
+    ++time_.frameCount;
+    clock_.advance(u);
+  });
+
+  // 2. onStart() of behaviours that have not started (those created during this frame wait for
+  //    the next one).
+  phaseTimes_.start = timed(profiling_, [&] {
+    scratch_.clear();
+    std::swap(scratch_, startList_);
+    for (Behaviour* b : scratch_) {
+      if (b->started_) continue;
+      if (!b->isActiveAndEnabled()) {
+        startList_.push_back(b);
+        continue;
+      }
+      b->started_ = true;
+      guard(b->typeName(), "onStart", [&] { b->onStart(); });
+    }
+  });
+
+  // 3. Physics: trigger enter/exit from this step's overlaps; skipped while the game is paused.
+  phaseTimes_.physics = timed(profiling_, [&] {
+    if (time_.deltaTime <= 0.0f) return;
+    std::vector<TriggerEvent>& entered = entered_;
+    std::vector<TriggerEvent>& exited = exited_;
+    physics_.step(entered, exited);
+    auto deliver = [&](GameObject& object, Collider& other, bool enter) {
+      if (!object.activeInHierarchy()) return;
+      const auto& comps = object.components();
+      for (std::size_t i = 0; i < comps.size(); ++i) {
+        auto* b = dynamic_cast<Behaviour*>(comps[i].get());
+        if (!b || !object.activeInHierarchy()) continue;
+        if (enter)
+          guard(b->typeName(), "onTriggerEnter", [&] { b->onTriggerEnter(other); });
+        else
+          guard(b->typeName(), "onTriggerExit", [&] { b->onTriggerExit(other); });
+      }
+    };
+    for (const TriggerEvent& e : entered) {
+      if (!isAlive(e.objectA) || !isAlive(e.objectB)) continue;
+      deliver(e.a->gameObject(), *e.b, true);
+      if (isAlive(e.objectB)) deliver(e.b->gameObject(), *e.a, true);
+    }
+    for (const TriggerEvent& e : exited) {
+      if (!isAlive(e.objectA) || !isAlive(e.objectB)) continue;
+      deliver(e.a->gameObject(), *e.b, false);
+      if (isAlive(e.objectB)) deliver(e.b->gameObject(), *e.a, false);
+    }
+  });
+
+  // 4. Input: keys that went down, pointer presses to the topmost active button under them,
+  //    shortcut keys to their buttons, queued button presses; then ad results and events.
+  phaseTimes_.input = timed(profiling_, [&] {
+    input_.keysDown_.clear();
+    std::swap(input_.keysDown_, input_.queuedKeys_);
+    std::vector<GameObject*> order;
+    auto topmost = [&](auto&& accept) -> Button* {
+      if (order.empty())
+        for (GameObject* r : roots_)
+          if (r->activeSelf()) collectTree(*r, order, true);
+      Button* found = nullptr;
+      for (GameObject* o : order)
+        if (o->activeInHierarchy())
+          if (auto* b = o->getComponent<Button>(); b && b->interactable && accept(*o, *b)) found = b;
+      return found;
+    };
+    std::vector<glm::vec2> pointers;
+    std::swap(pointers, input_.queuedPointer_);
+    for (glm::vec2 p : pointers) {
+      Button* b = topmost([&](GameObject& o, Button&) {
+        auto* rect = o.getComponent<UIRect>();
+        return rect && rect->contains(p);
+      });
+      if (b) pressButton(*b);
+    }
+    for (Key k : input_.keysDown_) {
+      if (k == Key::None) continue;
+      if (Button* b = topmost([&](GameObject&, Button& btn) { return btn.shortcut == k; })) pressButton(*b);
+    }
+    std::vector<Ref<Button>> presses;
+    std::swap(presses, input_.queuedButtons_);
+    for (auto& ref : presses)
+      if (Button* b = ref.get()) pressButton(*b);
+    ads_->deliver([&](const std::string& who, const std::function<void()>& call) { guard(who, "callback", call); });
+  });
+
+  // 5. onUpdate() of every enabled behaviour by execution order (walks a snapshot: scripts
+  //    created now first update in the next frame).
+  phaseTimes_.update = timed(profiling_, [&] {
+    scratch_.assign(updateList_.begin(), updateList_.end());
+    for (Behaviour* b : scratch_)
+      if (b->started_ && b->isActiveAndEnabled()) guard(b->typeName(), "onUpdate", [&] { b->onUpdate(); });
+  });
+
+  // 6. Routines and delayed calls that are due on the scaled clock.
+  phaseTimes_.routines = timed(profiling_, [&] {
+    runDueRoutines();
+    runDueCalls();
+  });
+
+  // 7. Destroys requested during the frame take effect; a background scene load advances.
+  phaseTimes_.destroy = timed(profiling_, [&] {
+    flushDestroys();
+    advanceSceneLoad();
+  });
+}
+
+// ---- objects ---------------------------------------------------------------------------------
+
+GameObject& World::newObject(const std::string& name, GameObject* parent, bool pending) {
+  std::uint32_t index;
+  if (!freeSlots_.empty()) {
+    index = freeSlots_.back();
+    freeSlots_.pop_back();
+  } else {
+    index = static_cast<std::uint32_t>(slots_.size());
+    slots_.emplace_back();
+  }
+  Slot& slot = slots_[index];
+  slot.serial = ++gNextSerial;
+  slot.object.reset(new GameObject(*this, name));
+  GameObject& o = *slot.object;
+  o.id_ = {index, slot.serial};
+  o.pending_ = pending && !parent;
+  if (parent) {
+    o.parent_ = parent;
+    parent->children_.push_back(&o);
+  }
+  return o;
+}
+
+GameObject& World::createObject(const std::string& name, GameObject* parent) {
+  const bool wasLive = parent && parent->activeInHierarchy();
+  GameObject& o = newObject(name, parent, false);
+  if (!parent) roots_.push_back(&o);
+  (void)wasLive;
+  return o;
+}
+
+void World::attachComponent(GameObject& object, Component& c) {
+  c.serial_ = ++gNextSerial;
+  if (!c.type_) c.type_ = registry_.find(std::type_index(typeid(c)));
+  if (c.type_)
+    for (auto& f : c.type_->fields) f->nameRefs(c);
+  GameObject* root = &object;
+  while (root->parent_) root = root->parent_;
+  if (root->pending_ || root->prototype_) return;  // registered when the tree joins the scene
+  registerComponent(c);
+  if (object.activeInHierarchy()) createAndEnable(c);
+}
+
+void World::registerComponent(Component& c) {
+  components_.push_back(&c);
+  if (auto* col = dynamic_cast<Collider*>(&c)) physics_.add(*col);
+  if (auto* b = dynamic_cast<Behaviour*>(&c)) {
+    b->inWorld_ = true;
+    startList_.push_back(b);
+    if (!c.type_ || c.type_->hasUpdate) {
+      const int order = c.type_ ? c.type_->order : 0;
+      auto pos = std::upper_bound(updateList_.begin(), updateList_.end(), order, [](int o, const Behaviour* x) {
+        return o < (x->type_ ? x->type_->order : 0);
+      });
+      updateList_.insert(pos, b);
+    }
+  }
+}
+
+void World::registerTree(GameObject& root) {
+  std::vector<GameObject*> all;
+  collectTree(root, all, false);
+  for (GameObject* o : all)
+    for (auto& c : o->components_) registerComponent(*c);
+}
+
+GameObject* World::find(const std::string& name) const {
+  std::vector<GameObject*> stack(roots_.rbegin(), roots_.rend());
+  while (!stack.empty()) {
+    GameObject* o = stack.back();
+    stack.pop_back();
+    if (!o->activeSelf()) continue;
+    if (o->name() == name && !o->destroying_) return o;
+    for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(*it);
+  }
+  return nullptr;
+}
+
+GameObject* World::findPath(const std::string& path) const {
+  std::string rest;
+  const std::vector<GameObject*>* level = &roots_;
+  if (path.rfind("template:", 0) == 0) {
+    rest = path.substr(9);
+    level = &templates_;
+  } else if (!path.empty() && path[0] == '/') {
+    rest = path.substr(1);
+  } else {
+    return nullptr;
+  }
+  GameObject* current = nullptr;
+  std::size_t start = 0;
+  while (start <= rest.size()) {
+    const std::size_t slash = rest.find('/', start);
+    const std::string part = rest.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+    GameObject* next = nullptr;
+    const auto& candidates = current ? current->children_ : *level;
+    for (GameObject* c : candidates)
+      if (c->name() == part && !c->destroying_) {
+        next = c;
+        break;
+      }
+    if (!next) return nullptr;
+    current = next;
+    if (slash == std::string::npos) break;
+    start = slash + 1;
+  }
+  return current;
+}
+
+GameObject* World::loadTemplate(const std::string& name) const {
+  for (GameObject* t : templates_)
+    if (t->name() == name) return t;
+  return nullptr;
+}
+
+GameObject& World::instantiate(const GameObject& original) {
+  RefRemap remap;
+  std::vector<Component*> copies;
+  // Build the copy as a pending tree so no hook runs before every reference is in place.
+  std::function<GameObject&(const GameObject&, GameObject*)> copyTree = [&](const GameObject& src,
+                                                                             GameObject* parent) -> GameObject& {
+    GameObject& o = newObject(parent ? src.name() : src.name() + "(Clone)", parent, true);
+    o.tag_ = src.tag_;
+    o.activeSelf_ = src.activeSelf_;
+    o.transform_ = src.transform_;
+    remap.add(src, o);
+    for (auto& c : src.components_) {
+      const TypeInfo* info = c->type_ ? c->type_ : registry_.find(std::type_index(typeid(*c)));
+      if (!info)
+        throw std::logic_error("cannot copy '" + src.name() + "': its " + c->typeName() + " is not registered");
+      std::unique_ptr<Component> copy = info->clone(*c);
+      copy->type_ = info;
+      copy->object_ = &o;
+      copy->serial_ = ++gNextSerial;
+      remap.add(*c, *copy);
+      copies.push_back(copy.get());
+      o.components_.push_back(std::move(copy));
+    }
+    for (GameObject* child : src.children_) copyTree(*child, &o);
+    return o;
+  };
+  GameObject& root = copyTree(original, nullptr);
+  root.transform_.localPosition = original.position();
+  root.transform_.localRotation = original.rotation();
+  for (Component* c : copies) {
+    for (auto& f : c->type_->fields) f->remap(*c, remap);
+    c->remapRefs(remap);
+  }
+  root.pending_ = false;
+  roots_.push_back(&root);
+  registerTree(root);
+  if (root.activeInHierarchy()) activateTree(root);
+  return root;
+}
+
+void World::destroy(GameObject* object) {
+  if (!object || object->destroying_ || !isAlive(object->id_)) return;
+  if (object->isTemplate()) return;  // templates live as long as their scene
+  std::vector<GameObject*> tree;
+  collectTree(*object, tree, false);
+  for (GameObject* o : tree) o->destroying_ = true;
+  destroyQueue_.push_back(object);
+}
+
+// ---- lifecycle -------------------------------------------------------------------------------
+
+void World::createAndEnable(Component& c) {
+  GameObject& o = c.gameObject();
+  if (!c.created_) {
+    c.created_ = true;
+    guard(c.typeName(), "onCreate", [&] { c.onCreate(); });
+  }
+  if (c.isEnabled() && !c.enableNotified_ && o.activeInHierarchy()) {
+    c.enableNotified_ = true;
+    guard(c.typeName(), "onEnable", [&] { c.onEnable(); });
+  }
+}
+
+void World::activateTree(GameObject& root) {
+  std::vector<GameObject*> tree;
+  collectTree(root, tree, true);
+  for (GameObject* o : tree) {
+    if (!o->activeInHierarchy()) continue;
+    for (std::size_t i = 0; i < o->components_.size(); ++i) {
+      if (!o->activeInHierarchy()) break;
+      createAndEnable(*o->components_[i]);
+    }
+  }
+}
+
+void World::deactivateTree(GameObject& root) {
+  std::vector<GameObject*> tree;
+  collectTree(root, tree, true);
+  for (GameObject* o : tree) {
+    for (std::size_t i = 0; i < o->components_.size(); ++i) {
+      Component& c = *o->components_[i];
+      if (!c.enableNotified_) continue;
+      c.enableNotified_ = false;
+      guard(c.typeName(), "onDisable", [&] { c.onDisable(); });
+    }
+    stopRoutinesOf(*o);
+  }
+}
+
+void World::behaviourEnabledChanged(Behaviour& b) {
+  if (!b.gameObject().activeInHierarchy()) return;
+  if (b.enabled_) {
+    createAndEnable(b);
+    if (!b.started_ && std::find(startList_.begin(), startList_.end(), &b) == startList_.end()) startList_.push_back(&b);
+  } else if (b.enableNotified_) {
+    b.enableNotified_ = false;
+    guard(b.typeName(), "onDisable", [&] { b.onDisable(); });
+  }
+}
+
+void World::flushDestroys() {
+  if (destroyQueue_.empty()) return;
+  // a. Hooks: onDisable for what was live, then onDestroy; these may ask for more destroys.
+  std::vector<GameObject*> doomed;
+  while (!destroyQueue_.empty()) {
+    std::vector<GameObject*> batch;
+    std::swap(batch, destroyQueue_);
+    for (GameObject* root : batch) {
+      if (root->activeInHierarchy()) deactivateTree(*root);
+      std::vector<GameObject*> tree;
+      collectTree(*root, tree, false);
+      for (GameObject* o : tree) {
+        for (std::size_t i = 0; i < o->components_.size(); ++i) {
+          Component& c = *o->components_[i];
+          if (c.created_) guard(c.typeName(), "onDestroy", [&] { c.onDestroy(); });
+        }
+        stopRoutinesOf(*o);
+      }
+      doomed.push_back(root);
+    }
+  }
+  freeTrees(doomed);
+}
+
+void World::freeTrees(const std::vector<GameObject*>& doomedRoots) {
+  // b. Forget every component of the doomed trees in one pass over each list.
+  std::vector<GameObject*> all;
+  for (GameObject* r : doomedRoots) collectTree(*r, all, false);
+  for (GameObject* o : all) {
+    o->destroying_ = true;
+    for (auto& c : o->components_) {
+      if (auto* col = dynamic_cast<Collider*>(c.get())) physics_.remove(*col);
+    }
+  }
+  auto dying = [](const Component* c) { return c->gameObject().destroying_; };
+  components_.erase(std::remove_if(components_.begin(), components_.end(), dying), components_.end());
+  updateList_.erase(std::remove_if(updateList_.begin(), updateList_.end(), dying), updateList_.end());
+  startList_.erase(std::remove_if(startList_.begin(), startList_.end(), dying), startList_.end());
+  input_.queuedButtons_.erase(
+      std::remove_if(input_.queuedButtons_.begin(), input_.queuedButtons_.end(), [](auto& r) { return !r.get() || r.get()->gameObject().destroying_; }),
+      input_.queuedButtons_.end());
+  // c. Unlink and free; handles read empty from here on.
+  for (GameObject* r : doomedRoots) {
+    if (GameObject* p = r->parent_) {
+      auto& sib = p->children_;
+      sib.erase(std::remove(sib.begin(), sib.end(), r), sib.end());
+    } else {
+      roots_.erase(std::remove(roots_.begin(), roots_.end(), r), roots_.end());
+      templates_.erase(std::remove(templates_.begin(), templates_.end(), r), templates_.end());
+    }
+  }
+  for (auto it = all.rbegin(); it != all.rend(); ++it) {
+    const std::uint32_t index = (*it)->id_.index;
+    slots_[index].serial = 0;
+    slots_[index].object.reset();
+    freeSlots_.push_back(index);
+  }
+  delayed_.erase(std::remove_if(delayed_.begin(), delayed_.end(), [&](const DelayedCall& d) { return !isAlive(d.ownerId); }),
+                 delayed_.end());
+}
+
+void World::clearScene() {
+  if (pendingLoad_) pendingLoad_->abandon();
+  for (GameObject* r : std::vector<GameObject*>(roots_)) destroy(r);
+  flushDestroys();
+  freeTrees(std::vector<GameObject*>(templates_));
+  for (auto& r : routines_)
+    if (r->handle) r->handle.destroy();
+  routines_.clear();
+  delayed_.clear();
+  physics_.clear();
+  input_.queuedButtons_.clear();
+  ads_->dropPending();
+}
+
+// ---- routines and delayed calls --------------------------------------------------------------
+
+void World::startRoutine(Behaviour& owner, Routine routine, const std::string& name) {
+  Routine::Handle h = routine.release();
+  if (!h) return;
+  if (!owner.gameObject().activeInHierarchy()) {
+    h.destroy();
+    log_.error(owner.typeName() + "." + name + ": cannot start a routine on an inactive object '" +
+               owner.gameObject().name() + "'");
+    return;
+  }
+  routines_.push_back(std::make_unique<RunningRoutine>(RunningRoutine{h, &owner, owner.gameObject().id(), name}));
+  resumeRoutine(*routines_.back());
+}
+
+void World::resumeRoutine(RunningRoutine& r) {
+  r.running = true;
+  r.handle.resume();
+  r.running = false;
+  auto& promise = r.handle.promise();
+  if (promise.error) {
+    reportScriptError(r.owner->typeName(), r.name.c_str(), promise.error);
+    promise.error = nullptr;
+    r.cancelled = true;
+  }
+  if (r.cancelled || r.handle.done()) {
+    r.handle.destroy();
+    r.handle = {};
+  }
+}
+
+void World::stopRoutinesOf(const GameObject& object) {
+  for (auto& r : routines_) {
+    if (!r->handle || !(r->ownerId == object.id())) continue;
+    if (r->running) {
+      r->cancelled = true;  // its own step deactivated it: stop once that step suspends
+    } else {
+      r->handle.destroy();
+      r->handle = {};
+    }
+  }
+}
+
+void World::runDueRoutines() {
+  const std::size_t n = routines_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    RunningRoutine& r = *routines_[i];
+    if (!r.handle || r.cancelled) continue;
+    const RoutineWait& w = r.handle.promise().wait;
+    const bool due = w.kind == RoutineWait::Kind::Seconds ? time_.time + kTimeEpsilon >= w.wakeAt
+                                                          : time_.frameCount > w.afterFrame;
+    if (due) resumeRoutine(r);
+  }
+  routines_.erase(std::remove_if(routines_.begin(), routines_.end(), [](auto& r) { return !r->handle; }), routines_.end());
+}
+
+void World::invokeLater(Behaviour& owner, std::function<void()> call, float seconds) {
+  delayed_.push_back({&owner, owner.gameObject().id(), time_.time + seconds, std::move(call), false});
+}
+
+void World::runDueCalls() {
+  const std::size_t n = delayed_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    if (delayed_[i].done || time_.time + kTimeEpsilon < delayed_[i].dueAt) continue;
+    delayed_[i].done = true;
+    if (!isAlive(delayed_[i].ownerId)) continue;
+    std::function<void()> call = std::move(delayed_[i].call);
+    const std::string who = delayed_[i].owner->typeName();
+    guard(who, "delayed call", call);
+  }
+  delayed_.erase(std::remove_if(delayed_.begin(), delayed_.end(), [&](const DelayedCall& d) { return d.done || !isAlive(d.ownerId); }),
+                 delayed_.end());
+}
+
+// ---- errors, buttons, methods ----------------------------------------------------------------
+
+void World::reportScriptError(const std::string& who, const char* step, std::exception_ptr error) {
+  std::string cause;
+  try {
+    std::rethrow_exception(error);
+  } catch (const MissingReference& e) {
+    cause = e.what();
+  } catch (const std::out_of_range& e) {
+    cause = std::string("index out of range: ") + e.what();
+  } catch (const std::exception& e) {
+    cause = e.what();
+  } catch (...) {
+    cause = "unknown exception";
+  }
+  log_.error(who + "." + step + ": " + cause);
+}
+
+void World::pressButton(Button& button) {
+  if (!button.gameObject().activeInHierarchy() || !button.interactable) return;
+  ++button.pressCount;
+  const std::vector<ButtonCall> calls = button.onClick;  // a handler may rebind the button
+  for (const ButtonCall& call : calls) {
+    Component* target = call.target.get();
+    if (!target) {
+      log_.error("Button '" + button.gameObject().path() + "': the target of " + call.method + " is gone");
+      continue;
+    }
+    guard(target->typeName(), call.method.c_str(), [&] { callMethod(*target, call.method, call.argument); });
+  }
+}
+
+void World::callMethod(Component& target, const std::string& method, const Value& arg) {
+  const TypeInfo* info = target.typeInfo();
+  if (!info) throw std::invalid_argument(target.typeName() + " is not a registered script");
+  const MethodInfo* m = info->method(method);
+  if (!m) throw std::invalid_argument(info->name + " has no public method '" + method + "'");
+  m->call(target, arg);
+}
+
+// ---- scenes ----------------------------------------------------------------------------------
+
+int World::sceneCount() const { return static_cast<int>(SceneList::load(config_.contentDir).size()); }
+
+std::filesystem::path World::scenePath(int buildIndex) const {
+  const auto list = SceneList::load(config_.contentDir);
+  if (buildIndex < 0 || buildIndex >= static_cast<int>(list.size()))
+    throw SceneError("scene number " + std::to_string(buildIndex) + " is not in the build list (" +
+                     std::to_string(list.size()) + " scenes)");
+  return config_.contentDir / list[static_cast<std::size_t>(buildIndex)];
+}
+
+void World::loadScene(int buildIndex) { loadSceneFile(scenePath(buildIndex)); }
+
+void World::loadSceneFile(const std::filesystem::path& file) {
+  auto document = SceneDocument::parseFile(file);
+  SceneBuilder builder(*this, *document, file.string());
+  builder.buildSome(static_cast<std::size_t>(-1));
+  replaceScene(builder, file.filename().string());
+}
+
+std::shared_ptr<SceneLoad> World::loadSceneAsync(int buildIndex) {
+  pendingLoad_ = std::make_shared<SceneLoad>(*this, scenePath(buildIndex));
+  return pendingLoad_;
+}
+
+void World::advanceSceneLoad() {
+  if (!pendingLoad_) return;
+  std::shared_ptr<SceneLoad> load = pendingLoad_;
+  try {
+    if (load->advance()) {
+      pendingLoad_.reset();
+      replaceScene(load->builder(), load->file().filename().string());
+      load->finish();
+    }
+  } catch (const SceneError& e) {
+    pendingLoad_.reset();
+    load->fail(e.what());
+    log_.error(std::string("scene load failed: ") + e.what());
+  }
+}
+
+void World::replaceScene(SceneBuilder& builder, const std::string& file) {
+  clearScene();
+  store_.checkpoint();  // a scene change is a quiet moment for the store's log
+  sceneFile_ = file;
+  renderSettings_ = builder.settings();
+  templates_ = builder.templates();
+  roots_ = builder.roots();
+  for (GameObject* r : roots_) r->pending_ = false;
+  // Every component is known before any hook runs, so look-ups in onCreate find the whole scene.
+  for (GameObject* r : roots_) registerTree(*r);
+  for (GameObject* r : std::vector<GameObject*>(roots_))
+    if (isAlive(r->id_) && r->activeInHierarchy()) activateTree(*r);
+}
+
+}  // namespace engine

@@ -1,0 +1,275 @@
+#pragma once
+// World: the running scene and the services around it — objects, the script lifecycle, the
+// frame clock, routines and delayed calls, trigger volumes, input, the progress store, the ad
+// services, the outside world, and scene loading. There is one current world; Ref handles check
+// object lifetimes against it.
+//
+// The frame, World::step(dt), runs these phases in order (the same in the window, headless and in
+// tests):
+//   1. clocks advance: unscaled dt clamped to 1/3 s; scaled dt = that x timeScale;
+//   2. onStart() of behaviours that have not started;
+//   3. physics step (skipped while scaled dt is 0): trigger enter/exit from the new overlaps;
+//   4. input: queued UI button presses and key presses are delivered; ad results and events too;
+//   5. onUpdate() of every enabled behaviour, by script execution order, ties in creation order;
+//   6. routines and delayed calls that are due (scaled clock) resume / run;
+//   7. destroys requested during the frame take effect (onDisable, onDestroy, handles go empty);
+//      then a background scene load advances one slice, and replaces the scene once released.
+
+#include <cstdint>
+#include <exception>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/LocalClock.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/media/RenderSettings.h"
+#include "engine/physics/Physics.h"
+
+namespace engine {
+
+class Registry;
+class ProgressStore;
+class OutsideWorld;
+class AdServices;
+class SceneLoad;
+class SceneDocument;
+class SceneBuilder;
+class Button;
+struct PhaseTimes;
+
+/// Where the world finds its content and keeps the player's files.
+struct WorldConfig {
+  std::filesystem::path contentDir;  ///< folder holding scenes.json and the scene files
+  std::filesystem::path dataDir;     ///< the player's data folder (screen captures)
+  std::uint32_t seed = 0;            ///< random seed
+};
+
+/// Time spent in each phase of the last frame, in seconds (filled when profiling is on).
+struct PhaseTimes {
+  double clocks = 0, start = 0, physics = 0, input = 0, update = 0, routines = 0, destroy = 0;
+};
+
+/// The running scene and its services. Not copyable; the newest world is the current one.
+class World {
+ public:
+  /// The services are owned by the caller and must outlive the world.
+  World(Registry& registry, ProgressStore& store, OutsideWorld& outside, WorldConfig config = {});
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  /// The current world (the one Ref handles check against).
+  static World& current();
+  static bool hasCurrent();
+
+  // ---- the frame ----------------------------------------------------------------------------
+  /// Runs one frame of `unscaledDt` real seconds (see the phase list above).
+  void step(float unscaledDt);
+  Time& time() { return time_; }
+  const Time& time() const { return time_; }
+  /// Measure each phase's duration into lastPhaseTimes() (costs two clock reads per phase).
+  void setProfiling(bool on) { profiling_ = on; }
+  const PhaseTimes& lastPhaseTimes() const { return phaseTimes_; }
+
+  // ---- objects ------------------------------------------------------------------------------
+  /// A new active object in the running scene (a root, or a child of `parent`).
+  GameObject& createObject(const std::string& name, GameObject* parent = nullptr);
+  /// The first object active in hierarchy with this name, in scene order; null if none.
+  GameObject* find(const std::string& name) const;
+  /// An object by path, active or not: "/root/child" in the scene, "template:Name/child" in a
+  /// template. Null if none.
+  GameObject* findPath(const std::string& path) const;
+  /// Root objects of the running scene, in scene order.
+  const std::vector<GameObject*>& roots() const { return roots_; }
+
+  /// The first live instance of T (on an object active in hierarchy), in creation order.
+  template <class T>
+  Ref<T> findObjectOfType() const {
+    for (Component* c : components_)
+      if (c && c->gameObject().activeInHierarchy())
+        if (auto* t = dynamic_cast<T*>(c)) return Ref<T>(t);
+    return {};
+  }
+  /// Every live instance of T, in creation order.
+  template <class T>
+  std::vector<Ref<T>> findObjectsOfType() const {
+    std::vector<Ref<T>> out;
+    for (Component* c : components_)
+      if (c && c->gameObject().activeInHierarchy())
+        if (auto* t = dynamic_cast<T*>(c)) out.emplace_back(t);
+    return out;
+  }
+  /// Every instance of T in the running scene, live or not, in creation order.
+  template <class T>
+  std::vector<T*> allOfType() const {
+    std::vector<T*> out;
+    for (Component* c : components_)
+      if (c && !c->gameObject().isTemplate())
+        if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+    return out;
+  }
+
+  /// The template named `name` (a prototype for copies), or null.
+  GameObject* loadTemplate(const std::string& name) const;
+  /// Copies `original` (a template or a scene object) as a new root of the scene, named
+  /// name + "(Clone)", at the original's world position and rotation. References inside the
+  /// copied tree point into the copy; onCreate/onEnable of the copy run inside this call.
+  GameObject& instantiate(const GameObject& original);
+  /// Asks for `object` and everything below it to be destroyed at the end of the frame.
+  /// Destroying an empty handle or an object already being destroyed does nothing.
+  void destroy(GameObject* object);
+  void destroy(const Ref<GameObject>& object) { destroy(object.get()); }
+
+  // ---- services -----------------------------------------------------------------------------
+  Registry& registry() const { return registry_; }
+  ProgressStore& store() const { return store_; }
+  OutsideWorld& outside() const { return outside_; }
+  AdServices& ads() const { return *ads_; }
+  Input& input() { return input_; }
+  Physics& physics() { return physics_; }
+  Log& log() { return log_; }
+  Random& random() { return random_; }
+  LocalClock& clock() { return clock_; }
+  RenderSettings& renderSettings() { return renderSettings_; }
+  /// The global audio pause: while true, no sound of the scene is heard.
+  bool audioPaused() const { return audioPaused_; }
+  void setAudioPaused(bool paused) { audioPaused_ = paused; }
+  const WorldConfig& config() const { return config_; }
+
+  // ---- scenes -------------------------------------------------------------------------------
+  /// Replaces the running scene with build scene `buildIndex` at once (scenario runner, start-up).
+  /// Throws SceneError with file and JSON path when the file is bad.
+  void loadScene(int buildIndex);
+  /// Replaces the running scene with the scene file at `file` at once.
+  void loadSceneFile(const std::filesystem::path& file);
+  /// Starts loading build scene `buildIndex` in the background, a slice per frame.
+  std::shared_ptr<SceneLoad> loadSceneAsync(int buildIndex);
+  /// Number of scenes in the build list (content/scenes.json).
+  int sceneCount() const;
+  /// File name of the running scene ("" before the first load).
+  const std::string& sceneFile() const { return sceneFile_; }
+
+  // ---- the script-error boundary ------------------------------------------------------------
+  /// Runs `call`; a MissingReference, out-of-range access or other exception is reported as one
+  /// error line "Class.step: cause" and swallowed, so the next callback still runs.
+  template <class F>
+  bool guard(const std::string& who, const char* step, F&& call) {
+    try {
+      call();
+      return true;
+    } catch (...) {
+      reportScriptError(who, step, std::current_exception());
+      return false;
+    }
+  }
+  void reportScriptError(const std::string& who, const char* step, std::exception_ptr error);
+
+  /// Presses a button now: runs each bound call in the error boundary.
+  void pressButton(Button& button);
+  /// Runs a registered public method by name with an optional argument (buttons, scenarios).
+  /// Throws std::invalid_argument when the method is unknown or the argument does not fit.
+  void callMethod(Component& target, const std::string& method, const struct Value& arg);
+
+ private:
+  friend class GameObject;
+  friend class Behaviour;
+  friend class SceneBuilder;
+  friend class SceneLoad;
+  friend struct WaitSeconds;
+  friend struct NextFrame;
+
+  struct Slot {
+    std::unique_ptr<GameObject> object;
+    std::uint64_t serial = 0;
+  };
+  struct RunningRoutine {
+    Routine::Handle handle;
+    Behaviour* owner;
+    ObjectId ownerId;
+    std::string name;
+    bool running = false;
+    bool cancelled = false;
+  };
+  struct DelayedCall {
+    Behaviour* owner;
+    ObjectId ownerId;
+    double dueAt;
+    std::function<void()> call;
+    bool done;
+  };
+
+  // object table
+  GameObject& newObject(const std::string& name, GameObject* parent, bool pending);
+  void attachComponent(GameObject& object, Component& component);
+  void registerComponent(Component& component);
+  void registerTree(GameObject& root);
+  bool isAlive(ObjectId id) const;
+  friend bool detail::isAlive(ObjectId id);
+
+  // lifecycle
+  void activateTree(GameObject& root);
+  void deactivateTree(GameObject& root);
+  void createAndEnable(Component& c);
+  void behaviourEnabledChanged(Behaviour& b);
+  void stopRoutinesOf(const GameObject& object);
+  void flushDestroys();
+  void freeTrees(const std::vector<GameObject*>& doomedRoots);
+  void clearScene();
+
+  // routines
+  void startRoutine(Behaviour& owner, Routine routine, const std::string& name);
+  void resumeRoutine(RunningRoutine& r);
+  void runDueRoutines();
+  void invokeLater(Behaviour& owner, std::function<void()> call, float seconds);
+  void runDueCalls();
+
+  // scenes
+  std::filesystem::path scenePath(int buildIndex) const;
+  void replaceScene(SceneBuilder& builder, const std::string& file);
+  void advanceSceneLoad();
+
+  Registry& registry_;
+  ProgressStore& store_;
+  OutsideWorld& outside_;
+  WorldConfig config_;
+  std::unique_ptr<AdServices> ads_;
+  World* previous_ = nullptr;
+
+  std::vector<Slot> slots_;
+  std::vector<std::uint32_t> freeSlots_;
+  std::vector<GameObject*> roots_;
+  std::vector<GameObject*> templates_;
+  std::vector<Component*> components_;    // creation order; null holes compacted at flush
+  std::vector<Behaviour*> updateList_;    // by execution order, then creation
+  std::vector<Behaviour*> startList_;     // created, not yet started
+  std::vector<Behaviour*> scratch_;       // snapshot buffer, reused every frame
+  std::vector<GameObject*> destroyQueue_;
+  std::vector<TriggerEvent> entered_, exited_;
+  std::vector<std::unique_ptr<RunningRoutine>> routines_;
+  std::vector<DelayedCall> delayed_;
+
+  Time time_;
+  PhaseTimes phaseTimes_;
+  bool profiling_ = false;
+  Input input_;
+  Physics physics_;
+  Log log_;
+  Random random_;
+  LocalClock clock_;
+  RenderSettings renderSettings_;
+  bool audioPaused_ = false;
+  std::string sceneFile_;
+  std::shared_ptr<SceneLoad> pendingLoad_;
+};
+
+}  // namespace engine

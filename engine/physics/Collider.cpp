@@ -1,0 +1,114 @@
+#include "engine/physics/Collider.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace engine {
+
+Rigidbody* Collider::attachedRigidbody() const {
+  for (const GameObject* o = &gameObject(); o; o = o->parent())
+    if (auto* rb = o->getComponent<Rigidbody>()) return rb;
+  return nullptr;
+}
+
+void BoxCollider::worldBox(glm::vec3& c, glm::vec3& half, glm::mat3& axes) const {
+  const glm::mat4 m = gameObject().localToWorld();
+  c = glm::vec3(m * glm::vec4(center, 1.0f));
+  for (int i = 0; i < 3; ++i) {
+    const glm::vec3 col(m[i]);
+    const float len = glm::length(col);
+    axes[i] = len > 0 ? col / len : glm::vec3(0.0f);
+    half[i] = 0.5f * std::abs(size[i]) * len;
+  }
+}
+
+Aabb BoxCollider::worldBounds() const {
+  glm::vec3 c, half;
+  glm::mat3 axes;
+  worldBox(c, half, axes);
+  glm::vec3 ext(0.0f);
+  for (int i = 0; i < 3; ++i) ext += glm::abs(axes[i]) * half[i];
+  return {c - ext, c + ext};
+}
+
+void SphereCollider::worldSphere(glm::vec3& c, float& r) const {
+  const glm::mat4 m = gameObject().localToWorld();
+  c = glm::vec3(m * glm::vec4(center, 1.0f));
+  const float s = std::max({glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))});
+  r = radius * s;
+}
+
+Aabb SphereCollider::worldBounds() const {
+  glm::vec3 c;
+  float r;
+  worldSphere(c, r);
+  return {c - glm::vec3(r), c + glm::vec3(r)};
+}
+
+namespace {
+
+// Separating-axis test of two oriented boxes (15 axes).
+bool boxBox(const BoxCollider& a, const BoxCollider& b) {
+  glm::vec3 ca, ha, cb, hb;
+  glm::mat3 A, B;
+  a.worldBox(ca, ha, A);
+  b.worldBox(cb, hb, B);
+  const glm::vec3 d = cb - ca;
+  auto separated = [&](glm::vec3 axis) {
+    const float len2 = glm::dot(axis, axis);
+    if (len2 < 1e-10f) return false;  // parallel edges give no axis
+    float ra = 0, rb = 0;
+    for (int i = 0; i < 3; ++i) {
+      ra += ha[i] * std::abs(glm::dot(A[i], axis));
+      rb += hb[i] * std::abs(glm::dot(B[i], axis));
+    }
+    return std::abs(glm::dot(d, axis)) > ra + rb;
+  };
+  for (int i = 0; i < 3; ++i)
+    if (separated(A[i]) || separated(B[i])) return false;
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j)
+      if (separated(glm::cross(A[i], B[j]))) return false;
+  return true;
+}
+
+bool sphereBox(const SphereCollider& s, const BoxCollider& b) {
+  glm::vec3 cs, cb, hb;
+  float r;
+  glm::mat3 B;
+  s.worldSphere(cs, r);
+  b.worldBox(cb, hb, B);
+  const glm::vec3 d = cs - cb;
+  glm::vec3 closest = cb;
+  for (int i = 0; i < 3; ++i) closest += B[i] * std::clamp(glm::dot(d, B[i]), -hb[i], hb[i]);
+  const glm::vec3 gap = cs - closest;
+  return glm::dot(gap, gap) <= r * r;
+}
+
+bool sphereSphere(const SphereCollider& a, const SphereCollider& b) {
+  glm::vec3 ca, cb;
+  float ra, rb;
+  a.worldSphere(ca, ra);
+  b.worldSphere(cb, rb);
+  const glm::vec3 d = ca - cb;
+  return glm::dot(d, d) <= (ra + rb) * (ra + rb);
+}
+
+}  // namespace
+
+bool BoxCollider::overlaps(const Collider& other) const {
+  if (auto* b = dynamic_cast<const BoxCollider*>(&other)) return boxBox(*this, *b);
+  if (auto* s = dynamic_cast<const SphereCollider*>(&other)) return sphereBox(*s, *this);
+  return false;
+}
+
+bool SphereCollider::overlaps(const Collider& other) const {
+  if (auto* b = dynamic_cast<const BoxCollider*>(&other)) return sphereBox(*this, *b);
+  if (auto* s = dynamic_cast<const SphereCollider*>(&other)) return sphereSphere(*this, *s);
+  return false;
+}
+
+}  // namespace engine

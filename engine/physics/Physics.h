@@ -1,0 +1,66 @@
+#pragma once
+// Physics: the trigger-volume step. Each step it finds the pairs of volumes that overlap, compares
+// them with the previous step's pairs and reports which began (enter) and which ended (exit).
+// A pair is tested when at least one volume is a trigger and at least one belongs to a Rigidbody.
+//
+// Broad phase: the game has a handful of bodies (the bus) among many vehicles, so each body's box
+// is tested against every other volume's box — linear in the number of colliders. With many bodies
+// it switches to sort-and-sweep along the axis of widest spread.
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/ObjectId.h"
+#include "engine/physics/Collider.h"
+
+namespace engine {
+
+/// A began or ended overlap of two volumes.
+struct TriggerEvent {
+  Collider* a;
+  Collider* b;
+  ObjectId objectA;
+  ObjectId objectB;
+};
+
+/// Overlap bookkeeping between steps. Owned by the World.
+class Physics {
+ public:
+  /// Registers a collider (the World does this when it is attached) / forgets it when destroyed.
+  void add(Collider& c);
+  void remove(Collider& c);
+  /// Forgets every collider and overlap (scene replacement).
+  void clear();
+
+  /// Finds this step's overlaps; fills `entered` and `exited` (cleared first). Pairs whose volume
+  /// was deactivated, disabled or destroyed are dropped silently.
+  void step(std::vector<TriggerEvent>& entered, std::vector<TriggerEvent>& exited);
+
+  std::size_t colliderCount() const { return colliders_.size(); }
+  /// Body count at or below which the simple body-against-all broad phase is used.
+  static constexpr std::size_t kFewBodies = 32;
+
+ private:
+  struct Entry {
+    Collider* collider;
+    Aabb box;
+    const void* body;  // the attached Rigidbody, or null
+  };
+  struct Pair {
+    std::uint64_t keyA, keyB;  // component serials, keyA < keyB
+    TriggerEvent event;
+    bool operator<(const Pair& o) const { return keyA != o.keyA ? keyA < o.keyA : keyB < o.keyB; }
+    bool sameAs(const Pair& o) const { return keyA == o.keyA && keyB == o.keyB; }
+  };
+  void consider(const Entry& x, const Entry& y);
+  void sweep();
+
+  std::vector<Collider*> colliders_;
+  std::vector<Entry> entries_;
+  std::vector<std::size_t> bodies_;
+  std::vector<std::size_t> order_;
+  std::vector<Pair> current_, previous_;
+  bool dirty_ = false;  // a collider was removed: null holes to compact
+};
+
+}  // namespace engine

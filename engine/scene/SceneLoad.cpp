@@ -1,0 +1,52 @@
+#include "engine/scene/SceneLoad.h"
+
+#include "engine/scene/SceneBuilder.h"
+#include "engine/scene/SceneDocument.h"
+
+namespace engine {
+
+SceneLoad::SceneLoad(World& world, std::filesystem::path file) : world_(world), file_(std::move(file)) {}
+
+SceneLoad::~SceneLoad() = default;
+
+float SceneLoad::progress() const {
+  switch (state_) {
+    case State::Reading: return 0.0f;
+    case State::Building: return 0.9f * builder_->progress();
+    case State::Ready: return 0.9f;
+    case State::Done: return 1.0f;
+    case State::Failed: return 0.0f;
+  }
+  return 0.0f;
+}
+
+bool SceneLoad::advance() {
+  switch (state_) {
+    case State::Reading:
+      document_ = SceneDocument::parseFile(file_);
+      builder_ = std::make_unique<SceneBuilder>(world_, *document_, file_.string());
+      state_ = State::Building;
+      return false;
+    case State::Building:
+      if (builder_->buildSome(kObjectsPerSlice)) state_ = State::Ready;
+      return false;
+    case State::Ready:
+      return allowSceneActivation;
+    default:
+      return false;
+  }
+}
+
+void SceneLoad::fail(const std::string& why) {
+  error_ = why;
+  abandon();
+  state_ = State::Failed;
+}
+
+void SceneLoad::abandon() {
+  builder_.reset();  // frees whatever was built aside
+  document_.reset();
+  if (state_ != State::Done) state_ = State::Failed;
+}
+
+}  // namespace engine

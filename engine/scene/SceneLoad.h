@@ -1,0 +1,55 @@
+#pragma once
+// SceneLoad: a background load of a build scene. It advances one slice per frame on the main
+// thread (read and parse, then a batch of objects per frame). While activation is held back it
+// reports exactly 0.9 once everything is built; released, it replaces the running scene at the
+// end of the frame and reports done.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace engine {
+
+class World;
+class SceneDocument;
+class SceneBuilder;
+
+/// Handle of a background scene load; shared between the World and whoever started it.
+class SceneLoad {
+ public:
+  SceneLoad(World& world, std::filesystem::path file);
+  ~SceneLoad();
+
+  /// 0..1: building runs up to 0.9; exactly 0.9f while built and held; 1 when done.
+  float progress() const;
+  /// The new scene has replaced the old one.
+  bool isDone() const { return state_ == State::Done; }
+  /// The load stopped on a bad scene file (the reason went to the error log).
+  bool failed() const { return state_ == State::Failed; }
+  const std::string& error() const { return error_; }
+  /// While false, the load stops at 0.9 and does not replace the scene.
+  bool allowSceneActivation = true;
+
+  /// Objects built per frame.
+  static constexpr std::size_t kObjectsPerSlice = 150;
+
+ private:
+  friend class World;
+  enum class State { Reading, Building, Ready, Done, Failed };
+  /// One slice of work; true when the scene should replace the running one now.
+  bool advance();
+  void finish() { state_ = State::Done; }
+  void fail(const std::string& why);
+  void abandon();
+  SceneBuilder& builder() { return *builder_; }
+  const std::filesystem::path& file() const { return file_; }
+
+  World& world_;
+  std::filesystem::path file_;
+  std::unique_ptr<SceneDocument> document_;
+  std::unique_ptr<SceneBuilder> builder_;
+  State state_ = State::Reading;
+  std::string error_;
+};
+
+}  // namespace engine

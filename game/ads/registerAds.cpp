@@ -1,0 +1,11 @@
+// The ads scripts of the game, registered for scene files, buttons and scenario scripts.
+
+#include "game/register.h"
+
+namespace game {
+
+void registerAdsTypes(engine::Registry& registry) {
+  (void)registry;
+}
+
+}  // namespace game

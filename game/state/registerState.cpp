@@ -1,0 +1,11 @@
+// The state scripts of the game, registered for scene files, buttons and scenario scripts.
+
+#include "game/register.h"
+
+namespace game {
+
+void registerStateTypes(engine::Registry& registry) {
+  (void)registry;
+}
+
+}  // namespace game

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Installs every Debian package the game needs to build, play and test. Idempotent: packages that
+# are already present are left alone, so running it again costs a second.
+set -euo pipefail
+
+packages=(
+  # build
+  build-essential cmake ninja-build pkg-config
+  # engine and game libraries
+  libsqlite3-dev nlohmann-json3-dev libglm-dev libcli11-dev libstb-dev
+  # window, drawing, sound
+  libsdl2-dev libepoxy-dev fonts-dejavu-core
+  # tests and benchmarks
+  googletest libgtest-dev libgmock-dev libbenchmark-dev
+  # the app test draws under a virtual X server with Mesa's software renderer
+  xvfb xauth mesa-utils libgl1-mesa-dri
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo="sudo"
+echo "installing: ${missing[*]}"
+$sudo apt-get update -q
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
