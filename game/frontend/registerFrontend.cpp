@@ -1,11 +1,12 @@
 // The frontend scripts of the game, registered for scene files, buttons and scenario scripts.
 
+#include "game/frontend/MainMenuScript.h"
 #include "game/register.h"
 
 namespace game {
 
 void registerFrontendTypes(engine::Registry& registry) {
-  (void)registry;
+  registry.add<MainMenuScript>("MainMenuScript", &MainMenuScript::reflect);
 }
 
 }  // namespace game
