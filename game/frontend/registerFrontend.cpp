@@ -1,12 +1,11 @@
 // The frontend scripts of the game, registered for scene files, buttons and scenario scripts.
 
-#include "game/frontend/MainMenuScript.h"
 #include "game/register.h"
 
 namespace game {
 
 void registerFrontendTypes(engine::Registry& registry) {
-  registry.add<MainMenuScript>("MainMenuScript", &MainMenuScript::reflect);
+  (void)registry;
 }
 
 }  // namespace game
