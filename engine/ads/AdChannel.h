@@ -11,4 +11,4 @@ enum class AdChannel { Video, PrimaryBanner, PrimaryInterstitial, PrimaryRewarde
 /// Number of values of AdChannel (sizes per-channel tables).
 inline constexpr std::size_t adChannelCount = 5;
 
-} // namespace engine
+}  // namespace engine

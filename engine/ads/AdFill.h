@@ -16,4 +16,4 @@ std::optional<AdFill> parseAdFill(std::string_view word);
 /// The command-line word for a fill: "always", "never" or "flaky".
 std::string_view toString(AdFill fill);
 
-} // namespace engine
+}  // namespace engine

@@ -6,4 +6,4 @@ namespace engine {
 /// Anchor of a banner on the screen.
 enum class AdPosition { Top, Bottom, TopLeft, TopRight, BottomLeft, BottomRight, Center };
 
-} // namespace engine
+}  // namespace engine

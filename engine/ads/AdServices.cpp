@@ -6,17 +6,19 @@ namespace engine {
 
 namespace {
 AdFill fillOf(bool filled) { return filled ? AdFill::Always : AdFill::Never; }
-} // namespace
+}  // namespace
 
 AdServices::AdServices(AdFill fill, std::uint32_t seed)
-    : simulation_(std::make_shared<AdSimulation>(fill, seed)), video_(simulation_), primary_(simulation_),
+    : simulation_(std::make_shared<AdSimulation>(fill, seed)),
+      video_(simulation_),
+      primary_(simulation_),
       secondary_(simulation_) {}
 
 AdServices::~AdServices() = default;
 
 void AdServices::setFill(AdFill fill) {
-    simulation_->record("fill " + std::string(toString(fill)));
-    simulation_->setFill(fill);
+  simulation_->record("fill " + std::string(toString(fill)));
+  simulation_->setFill(fill);
 }
 
 AdFill AdServices::fill() const { return simulation_->fill(); }
@@ -30,20 +32,24 @@ void AdServices::setNextVideoResult(ShowResult result) { simulation_->setNextVid
 ShowResult AdServices::nextVideoResult() const { return simulation_->nextVideoResult(); }
 
 void AdServices::setPrimaryRewardedFill(bool filled) {
-    simulation_->setChannelFill(AdChannel::PrimaryRewarded, fillOf(filled));
+  simulation_->setChannelFill(AdChannel::PrimaryRewarded, fillOf(filled));
 }
 
 void AdServices::setPrimaryInterstitialFill(bool filled) {
-    simulation_->setChannelFill(AdChannel::PrimaryInterstitial, fillOf(filled));
+  simulation_->setChannelFill(AdChannel::PrimaryInterstitial, fillOf(filled));
 }
 
 void AdServices::setPrimaryBannerFill(bool filled) {
-    simulation_->setChannelFill(AdChannel::PrimaryBanner, fillOf(filled));
+  simulation_->setChannelFill(AdChannel::PrimaryBanner, fillOf(filled));
 }
 
-void AdServices::setSecondaryFill(bool filled) { simulation_->setChannelFill(AdChannel::Secondary, fillOf(filled)); }
+void AdServices::setSecondaryFill(bool filled) {
+  simulation_->setChannelFill(AdChannel::Secondary, fillOf(filled));
+}
 
-void AdServices::setRewardedAdReward(const std::string& type, int amount) { simulation_->setReward(type, amount); }
+void AdServices::setRewardedAdReward(const std::string& type, int amount) {
+  simulation_->setReward(type, amount);
+}
 
 void AdServices::setInteractive(bool interactive) { simulation_->setInteractive(interactive); }
 
@@ -55,8 +61,10 @@ void AdServices::closeCurrent(bool watchedToEnd) { simulation_->closeCurrent(wat
 
 bool AdServices::covering() const { return simulation_->covering(); }
 
+void AdServices::beginFrame() { simulation_->beginFrame(); }
+
 void AdServices::deliver(const std::function<void(const std::string&, const std::function<void()>&)>& run) {
-    simulation_->deliver(run);
+  simulation_->deliver(run);
 }
 
 void AdServices::dropPending() { simulation_->dropPending(); }
@@ -65,4 +73,4 @@ std::vector<std::string> AdServices::history() const { return simulation_->histo
 
 void AdServices::clearHistory() { simulation_->clearHistory(); }
 
-} // namespace engine
+}  // namespace engine

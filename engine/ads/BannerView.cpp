@@ -6,23 +6,21 @@ BannerView::BannerView(AdSimulation::Access, std::weak_ptr<AdSimulation> simulat
                        AdSize size, AdPosition position)
     : SimulatedAd(std::move(simulation), AdChannel::PrimaryBanner, "BannerView", std::move(unitId),
                   "Invalid request: no ad unit id"),
-      size_(size), position_(position) {}
+      size_(size),
+      position_(position) {}
 
-void BannerView::loadAd(const AdRequest& request) {
-    if (auto sim = simulation()) sim->noteRequest(request);
-    requestLoad();
-}
+void BannerView::loadAd(const AdRequest& request) { requestLoad(request); }
 
 void BannerView::show() {
-    if (state() == State::Destroyed) return;
-    hidden_ = false;
-    record("shown");
+  if (state() == State::Destroyed) return;
+  hidden_ = false;
+  record("shown");
 }
 
 void BannerView::hide() {
-    if (state() == State::Destroyed) return;
-    hidden_ = true;
-    record("hidden");
+  if (state() == State::Destroyed) return;
+  hidden_ = true;
+  record("hidden");
 }
 
 void BannerView::destroy() { markDestroyed("destroyed"); }
@@ -32,7 +30,7 @@ bool BannerView::isVisible() const { return isLoaded() && !hidden_; }
 AdSimulation::Delivery BannerView::loadedEvent() { return {"BannerView.onAdLoaded", bind(onAdLoaded)}; }
 
 AdSimulation::Delivery BannerView::failedToLoadEvent(const std::string& message) {
-    return {"BannerView.onAdFailedToLoad", bind(onAdFailedToLoad, message)};
+  return {"BannerView.onAdFailedToLoad", bind(onAdFailedToLoad, message)};
 }
 
-} // namespace engine
+}  // namespace engine

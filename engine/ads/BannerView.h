@@ -5,49 +5,40 @@
 #include "engine/ads/AdPosition.h"
 #include "engine/ads/AdRequest.h"
 #include "engine/ads/AdSize.h"
+#include "engine/ads/PrimaryAdEvents.h"
 #include "engine/ads/SimulatedAd.h"
 
-#include <functional>
 #include <string>
 
 namespace engine {
 
 /// A banner ad; held by std::shared_ptr. Events come at the World's input phase, never inside a call.
-class BannerView : public SimulatedAd {
+class BannerView : public SimulatedAd, public PrimaryAdEvents {
 public:
-    /// Use PrimaryNetwork::createBanner.
-    BannerView(AdSimulation::Access, std::weak_ptr<AdSimulation> simulation, std::string unitId, AdSize size,
-               AdPosition position);
+  /// Use PrimaryNetwork::createBanner.
+  BannerView(AdSimulation::Access, std::weak_ptr<AdSimulation> simulation, std::string unitId, AdSize size,
+             AdPosition position);
 
-    std::function<void()> onAdLoaded;
-    /// Argument: why the load failed (e.g. "No fill").
-    std::function<void(const std::string&)> onAdFailedToLoad;
-    /// The player opened the banner's ad (never happens in the simulation).
-    std::function<void()> onAdOpening;
-    std::function<void()> onAdClosed;
-    /// The player left the game through the banner (never happens in the simulation).
-    std::function<void()> onAdLeavingApplication;
+  /// Loads (or reloads) the banner; answered at the next delivery.
+  void loadAd(const AdRequest& request);
+  /// Shows the banner once loaded (a new banner is shown by default).
+  void show();
+  void hide();
+  /// Removes the banner for good; nothing more is delivered for it.
+  void destroy();
+  /// True while loaded, not hidden and not destroyed.
+  bool isVisible() const;
 
-    /// Loads (or reloads) the banner; answered at the next delivery.
-    void loadAd(const AdRequest& request);
-    /// Shows the banner once loaded (a new banner is shown by default).
-    void show();
-    void hide();
-    /// Removes the banner for good; nothing more is delivered for it.
-    void destroy();
-    /// True while loaded, not hidden and not destroyed.
-    bool isVisible() const;
-
-    AdSize size() const { return size_; }
-    AdPosition position() const { return position_; }
+  AdSize size() const { return size_; }
+  AdPosition position() const { return position_; }
 
 private:
-    AdSimulation::Delivery loadedEvent() override;
-    AdSimulation::Delivery failedToLoadEvent(const std::string& message) override;
+  AdSimulation::Delivery loadedEvent() override;
+  AdSimulation::Delivery failedToLoadEvent(const std::string& message) override;
 
-    AdSize size_;
-    AdPosition position_;
-    bool hidden_ = false;
+  AdSize size_;
+  AdPosition position_;
+  bool hidden_ = false;
 };
 
-} // namespace engine
+}  // namespace engine

@@ -6,4 +6,4 @@ namespace engine {
 /// Targeting gender of an ad request.
 enum class Gender { Unknown, Male, Female };
 
-} // namespace engine
+}  // namespace engine

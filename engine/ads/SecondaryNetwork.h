@@ -13,13 +13,13 @@ class SecondaryInterstitial;
 /// The secondary network; owned by AdServices.
 class SecondaryNetwork {
 public:
-    explicit SecondaryNetwork(std::shared_ptr<AdSimulation> simulation);
+  explicit SecondaryNetwork(std::shared_ptr<AdSimulation> simulation);
 
-    /// A new interstitial for the placement, not loaded yet; the caller holds it.
-    std::shared_ptr<SecondaryInterstitial> createInterstitial(const std::string& placementId);
+  /// A new interstitial for the placement, not loaded yet; the caller holds it.
+  std::shared_ptr<SecondaryInterstitial> createInterstitial(const std::string& placementId);
 
 private:
-    std::shared_ptr<AdSimulation> simulation_;
+  std::shared_ptr<AdSimulation> simulation_;
 };
 
-} // namespace engine
+}  // namespace engine

@@ -10,12 +10,15 @@ enum class ShowResult : int { Failed = 0, Skipped = 1, Finished = 2 };
 
 /// "Failed", "Skipped" or "Finished" (history lines and test output).
 inline std::string_view toString(ShowResult result) {
-    switch (result) {
-    case ShowResult::Failed: return "Failed";
-    case ShowResult::Skipped: return "Skipped";
-    case ShowResult::Finished: return "Finished";
-    }
-    return "Unknown";
+  switch (result) {
+    case ShowResult::Failed:
+      return "Failed";
+    case ShowResult::Skipped:
+      return "Skipped";
+    case ShowResult::Finished:
+      return "Finished";
+  }
+  return "Unknown";
 }
 
-} // namespace engine
+}  // namespace engine

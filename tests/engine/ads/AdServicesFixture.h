@@ -14,17 +14,18 @@
 
 class AdServicesFixture : public ::testing::Test {
 protected:
-    engine::AdServices ads{engine::AdFill::Always, 1};
-    /// Source names of the callbacks delivered since the last take(), in order.
-    std::vector<std::string> heard;
+  engine::AdServices ads{engine::AdFill::Always, 1};
+  /// Source names of the callbacks delivered since the last take(), in order.
+  std::vector<std::string> heard;
 
-    /// One frame's input phase: delivers what is queued.
-    void frame() {
-        ads.deliver([this](const std::string& who, const std::function<void()>& call) {
-            heard.push_back(who);
-            call();
-        });
-    }
-    /// The sources heard so far, clearing the record.
-    std::vector<std::string> take() { return std::exchange(heard, {}); }
+  /// One frame as the World runs it: its start, then its input phase delivers what is due.
+  void frame() {
+    ads.beginFrame();
+    ads.deliver([this](const std::string& who, const std::function<void()>& call) {
+      heard.push_back(who);
+      call();
+    });
+  }
+  /// The sources heard so far, clearing the record.
+  std::vector<std::string> take() { return std::exchange(heard, {}); }
 };
