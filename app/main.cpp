@@ -1,1 +1,185 @@
-int main() { return 0; }
+// crosstown: the game's executable. Plays in a window by default; `--headless` runs the game
+// without one; `crosstown scenario FILE...` plays scenario scripts and prints "N passed, M failed".
+
+#include <CLI/CLI.hpp>
+
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+
+#include "app/HeadlessRunner.h"
+#include "app/Scenario.h"
+#include "app/ScenarioRunner.h"
+#include "engine/ads/AdServices.h"
+#include "engine/core/World.h"
+#include "engine/platform/HeadlessOutsideWorld.h"
+#include "engine/scene/Registry.h"
+#include "engine/scene/SceneError.h"
+#include "engine/store/MemoryStore.h"
+#include "engine/store/SqliteStore.h"
+#include "game/register.h"
+#ifdef CROSSTOWN_WITH_WINDOW
+#include "app/window/WindowApp.h"
+#endif
+
+namespace {
+
+std::filesystem::path defaultDataDir() {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "crosstown";
+  if (const char* home = std::getenv("HOME"); home && *home)
+    return std::filesystem::path(home) / ".local" / "share" / "crosstown";
+  return std::filesystem::current_path() / "crosstown-data";
+}
+
+std::filesystem::path contentDir() {
+  if (const char* env = std::getenv("CROSSTOWN_CONTENT"); env && *env) return env;
+  const std::filesystem::path beside = std::filesystem::path("content");
+  if (std::filesystem::exists(beside / "scenes.json")) return std::filesystem::absolute(beside);
+  return CROSSTOWN_CONTENT_DIR;
+}
+
+void printLine(const engine::LogLine& line) {
+  if (line.level == engine::LogLine::Level::Error)
+    std::cerr << "error: " << line.text << "\n";
+  else
+    std::cout << "log: " << line.text << "\n";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App cli{"Crosstown Bus: tap to send the bus across the traffic.", "crosstown"};
+  cli.set_version_flag("--version", std::string("crosstown ") + CROSSTOWN_VERSION);
+
+  std::string dataDir = defaultDataDir().string();
+  std::uint32_t seed = 0;
+  std::string ads = "always";
+  std::string storeKind = "file";
+  bool resetProgress = false, headless = false, bot = false, profile = false, fullscreen = false, quiet = false;
+  double seconds = 0;
+  std::uint64_t frames = 0;
+  int runs = 20;
+  std::string size = "450x800";
+
+  cli.add_option("--data-dir", dataDir, "folder for the player's progress and screen captures");
+  cli.add_option("--seed", seed, "random seed (environments, flicker)");
+  cli.add_option("--ads", ads, "simulated ad fill: always, never or flaky")->check(CLI::IsMember({"always", "never", "flaky"}));
+  cli.add_option("--store", storeKind, "'memory' keeps progress only for this run")->check(CLI::IsMember({"file", "memory"}));
+  cli.add_flag("--reset-progress", resetProgress, "start from a fresh install's progress");
+  cli.add_flag("--headless", headless, "run without a window");
+  auto* secondsOpt = cli.add_option("--seconds", seconds, "headless: seconds of game time to run")->check(CLI::NonNegativeNumber);
+  auto* framesOpt = cli.add_option("--frames", frames, "headless: frames to run (60 per second)");
+  secondsOpt->excludes(framesOpt);
+  cli.add_flag("--bot", bot, "headless: a bot plays runs");
+  cli.add_option("--runs", runs, "with --bot: runs to play")->check(CLI::PositiveNumber);
+  cli.add_flag("--profile", profile, "headless: print where the frame's time goes");
+  cli.add_flag("--quiet", quiet, "do not print the game's log lines");
+  cli.add_option("--size", size, "window size WxH (portrait)");
+  cli.add_flag("--fullscreen", fullscreen, "fill the screen");
+
+  auto* scenarioCmd = cli.add_subcommand("scenario", "run scenario scripts headless; prints \"N passed, M failed\"");
+  std::vector<std::string> scenarioFiles;
+  bool verbose = false;
+  scenarioCmd->add_option("FILE", scenarioFiles, "scenario scripts")->required();
+  scenarioCmd->add_flag("-v,--verbose", verbose, "print the game's log lines while running");
+
+  try {
+    cli.parse(argc, argv);
+  } catch (const CLI::CallForHelp& e) {
+    return cli.exit(e);
+  } catch (const CLI::CallForVersion& e) {
+    return cli.exit(e);
+  } catch (const CLI::ParseError& e) {
+    cli.exit(e);
+    return 2;
+  }
+
+  engine::Registry registry;
+  game::registerGameTypes(registry);
+
+  // Scenario scripts: parse them all first, so a typo stops the run before anything plays.
+  if (*scenarioCmd) {
+    std::vector<app::Scenario> scenarios;
+    try {
+      for (const std::string& f : scenarioFiles) scenarios.push_back(app::Scenario::load(f));
+    } catch (const app::ScenarioSyntaxError& e) {
+      std::cerr << e.what() << "\n";
+      return 2;
+    }
+    app::ScenarioRunner runner(registry, contentDir(), std::cout);
+    runner.setVerbose(verbose);
+    for (const app::Scenario& s : scenarios) runner.run(s);
+    std::cout << runner.passed() << " passed, " << runner.failed() << " failed\n";
+    return runner.failed() == 0 ? 0 : 1;
+  }
+
+  // The player's progress: an SQLite file in the data folder, or memory for this run only.
+  std::unique_ptr<engine::ProgressStore> store;
+  try {
+    if (storeKind == "memory")
+      store = std::make_unique<engine::MemoryStore>();
+    else
+      store = std::make_unique<engine::SqliteStore>(std::filesystem::path(dataDir) / "progress.db");
+    if (resetProgress) store->clear();
+  } catch (const engine::StoreError& e) {
+    std::cerr << "crosstown: " << e.what() << "\n";
+    return 2;
+  }
+  std::error_code ec;
+  std::filesystem::create_directories(dataDir, ec);
+  std::filesystem::permissions(dataDir, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace, ec);
+
+  const engine::WorldConfig config{contentDir(), dataDir, seed};
+  const auto fill = engine::parseAdFill(ads).value_or(engine::AdFill::Always);
+
+  if (headless) {
+    engine::HeadlessOutsideWorld outside;
+    engine::World world(registry, *store, outside, config);
+    outside.setLog(&world.log());
+    if (!quiet) world.log().setEcho(printLine);
+    world.ads().setFill(fill);
+    world.ads().setSeed(seed);
+    try {
+      world.loadScene(0);
+    } catch (const engine::SceneError& e) {
+      std::cerr << "crosstown: " << e.what() << "\n";
+      return 2;
+    }
+    if (bot) {
+      std::cerr << "crosstown: --bot is not available in this build yet\n";
+      return 2;
+    }
+    app::HeadlessOptions options;
+    options.frames = framesOpt->count() ? frames : static_cast<std::uint64_t>((secondsOpt->count() ? seconds : 30.0) * 60.0 + 0.5);
+    options.profile = profile;
+    const int code = app::runHeadless(world, options, std::cout);
+    if (!world.loadError().empty()) std::cerr << "crosstown: " << world.loadError() << "\n";
+    return code;
+  }
+
+#ifdef CROSSTOWN_WITH_WINDOW
+  app::WindowOptions window;
+  if (std::sscanf(size.c_str(), "%dx%d", &window.width, &window.height) != 2 || window.width < 90 || window.height < 160) {
+    std::cerr << "crosstown: --size expects WIDTHxHEIGHT, e.g. 450x800\n";
+    return 2;
+  }
+  window.fullscreen = fullscreen;
+  window.dataDir = dataDir;
+  app::DesktopOutsideWorld outside;
+  engine::World world(registry, *store, outside, config);
+  if (!quiet) world.log().setEcho(printLine);
+  world.ads().setFill(fill);
+  world.ads().setSeed(seed);
+  try {
+    world.loadScene(0);
+  } catch (const engine::SceneError& e) {
+    std::cerr << "crosstown: " << e.what() << "\n";
+    return 2;
+  }
+  return app::runWindow(world, outside, window);
+#else
+  std::cerr << "crosstown: this build has no window; use --headless\n";
+  return 2;
+#endif
+}

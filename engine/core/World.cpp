@@ -83,6 +83,7 @@ void World::step(float unscaledDt) {
     time_.unscaledTime += u;
     ++time_.frameCount;
     clock_.advance(u);
+    ads_->beginFrame();  // what is asked of the ad services from here on is answered next frame
   });
 
   // 2. onStart() of behaviours that have not started (those created during this frame wait for
@@ -296,6 +297,19 @@ GameObject* World::findPath(const std::string& path) const {
     start = slash + 1;
   }
   return current;
+}
+
+Component* World::firstLive(const TypeInfo& type) const {
+  for (Component* c : components_)
+    if (c->typeInfo() == &type && c->gameObject().activeInHierarchy()) return c;
+  return nullptr;
+}
+
+std::size_t World::countLive(const TypeInfo& type) const {
+  std::size_t n = 0;
+  for (Component* c : components_)
+    if (c->typeInfo() == &type && c->gameObject().activeInHierarchy()) ++n;
+  return n;
 }
 
 GameObject* World::loadTemplate(const std::string& name) const {
@@ -614,6 +628,13 @@ void World::loadSceneFile(const std::filesystem::path& file) {
   replaceScene(builder, file.filename().string());
 }
 
+void World::loadSceneText(const std::string& json, const std::string& label) {
+  auto document = SceneDocument::parseText(json, label);
+  SceneBuilder builder(*this, *document, label);
+  builder.buildSome(static_cast<std::size_t>(-1));
+  replaceScene(builder, label);
+}
+
 std::shared_ptr<SceneLoad> World::loadSceneAsync(int buildIndex) {
   pendingLoad_ = std::make_shared<SceneLoad>(*this, scenePath(buildIndex));
   return pendingLoad_;
@@ -631,6 +652,7 @@ void World::advanceSceneLoad() {
   } catch (const SceneError& e) {
     pendingLoad_.reset();
     load->fail(e.what());
+    loadError_ = e.what();
     log_.error(std::string("scene load failed: ") + e.what());
   }
 }
@@ -642,6 +664,7 @@ void World::replaceScene(SceneBuilder& builder, const std::string& file) {
   renderSettings_ = builder.settings();
   templates_ = builder.templates();
   roots_ = builder.roots();
+  builder.release();
   for (GameObject* r : roots_) r->pending_ = false;
   // Every component is known before any hook runs, so look-ups in onCreate find the whole scene.
   for (GameObject* r : roots_) registerTree(*r);

@@ -109,6 +109,10 @@ class World {
         if (auto* t = dynamic_cast<T*>(c)) out.emplace_back(t);
     return out;
   }
+  /// The first live instance of exactly the registered class `type`, in creation order; or null.
+  Component* firstLive(const TypeInfo& type) const;
+  /// Number of live instances of exactly the registered class `type`.
+  std::size_t countLive(const TypeInfo& type) const;
   /// Every instance of T in the running scene, live or not, in creation order.
   template <class T>
   std::vector<T*> allOfType() const {
@@ -152,12 +156,16 @@ class World {
   void loadScene(int buildIndex);
   /// Replaces the running scene with the scene file at `file` at once.
   void loadSceneFile(const std::filesystem::path& file);
+  /// Replaces the running scene with scene JSON text (tests and tools); `label` names it in messages.
+  void loadSceneText(const std::string& json, const std::string& label = "scene");
   /// Starts loading build scene `buildIndex` in the background, a slice per frame.
   std::shared_ptr<SceneLoad> loadSceneAsync(int buildIndex);
   /// Number of scenes in the build list (content/scenes.json).
   int sceneCount() const;
   /// File name of the running scene ("" before the first load).
   const std::string& sceneFile() const { return sceneFile_; }
+  /// Why the last background load failed ("" if none did).
+  const std::string& loadError() const { return loadError_; }
 
   // ---- the script-error boundary ------------------------------------------------------------
   /// Runs `call`; a MissingReference, out-of-range access or other exception is reported as one
@@ -269,6 +277,7 @@ class World {
   RenderSettings renderSettings_;
   bool audioPaused_ = false;
   std::string sceneFile_;
+  std::string loadError_;
   std::shared_ptr<SceneLoad> pendingLoad_;
 };
 

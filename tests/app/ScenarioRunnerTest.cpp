@@ -1,0 +1,88 @@
+// The scenario runner as QA uses it: a passing and a failing script, the exact failure message,
+// and syntax errors caught before anything runs.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "app/ScenarioRunner.h"
+#include "engine/scene/Registry.h"
+#include "game/register.h"
+
+namespace {
+
+struct Counter : engine::Behaviour {
+  static inline int taps = 0;
+  int hits = 0;
+  void hit() { ++hits; }
+};
+
+class ScenarioRunnerTest : public ::testing::Test {
+ protected:
+  ScenarioRunnerTest() {
+    registry.add<Counter>("Counter").field("hits", &Counter::hits).method("hit", &Counter::hit)
+        .staticField("taps", &Counter::taps);
+    scene = std::filesystem::temp_directory_path() / "scenario-runner-fixture.json";
+    std::ofstream(scene) << R"({"objects": [{"name": "Box", "components": [{"type": "Counter"},
+        {"type": "TextLabel", "text": "hello"}]}]})";
+  }
+  std::string run(const std::string& text, bool& passed) {
+    std::ostringstream out;
+    app::ScenarioRunner runner(registry, std::filesystem::temp_directory_path(), out);
+    passed = runner.run(app::Scenario::parse(text, "check.scn"));
+    return out.str();
+  }
+  engine::Registry registry;
+  std::filesystem::path scene;
+};
+
+TEST_F(ScenarioRunnerTest, APassingScenario) {
+  bool passed = false;
+  const std::string out = run("scene " + scene.string() + R"(
+call Counter.hit
+call Counter.hit
+expect field Counter.hits 2
+expect label /Box "hello"
+expect label Counter "hello"
+store set UserCash 40
+expect store UserCash 40
+expect store-absent Diamond
+set static Counter.taps 3
+expect static Counter.taps 3
+restart-process
+expect static Counter.taps 0
+)", passed);
+  EXPECT_TRUE(passed) << out;
+}
+
+TEST_F(ScenarioRunnerTest, AFailingScenarioSaysFileLineExpectedAndGot) {
+  bool passed = true;
+  const std::string out = run("scene " + scene.string() + "\n" + R"(expect label /Box "bye"
+expect field Counter.hits 1
+expect active /Nowhere true
+)", passed);
+  EXPECT_FALSE(passed);
+  EXPECT_NE(out.find("check.scn:2: expected label /Box \"bye\", got \"hello\"\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("check.scn:3: expected field Counter.hits 1, got 0\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("check.scn:4: expected active /Nowhere, got no object at /Nowhere\n"), std::string::npos) << out;
+}
+
+TEST_F(ScenarioRunnerTest, SyntaxErrorsNameFileAndLine) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"frame\nfly away\n", "bad.scn:2: unknown command 'fly'"},
+      {"expect label /A \"unclosed\n", "bad.scn:1: TEXT is missing its closing quote"},
+      {"ads video maybe\n", "bad.scn:1: 'ads video' does not take 'maybe'"},
+      {"store set Cash lots\n", "bad.scn:1: 'store' expects an integer as word 3"},
+  };
+  for (auto& [text, message] : cases) {
+    try {
+      app::Scenario::parse(text, "bad.scn");
+      ADD_FAILURE() << "no error for " << text;
+    } catch (const app::ScenarioSyntaxError& e) {
+      EXPECT_EQ(std::string(e.what()), message);
+    }
+  }
+}
+
+}  // namespace
