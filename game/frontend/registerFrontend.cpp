@@ -2,10 +2,12 @@
 
 #include "game/register.h"
 
+#include "game/frontend/MainMenuScript.h"
+
 namespace game {
 
 void registerFrontendTypes(engine::Registry& registry) {
-  (void)registry;
+  registry.add<MainMenuScript>("MainMenuScript", &MainMenuScript::reflect);
 }
 
 }  // namespace game
