@@ -2,10 +2,12 @@
 
 #include "game/register.h"
 
+#include "game/garage/BusSelectionScriptNew.h"
+
 namespace game {
 
 void registerGarageTypes(engine::Registry& registry) {
-  (void)registry;
+  registry.add<BusSelectionScriptNew>("BusSelectionScriptNew", &BusSelectionScriptNew::reflect);
 }
 
 }  // namespace game

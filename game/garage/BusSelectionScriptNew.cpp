@@ -1,0 +1,201 @@
+#include "game/garage/BusSelectionScriptNew.h"
+
+#include <stdexcept>
+
+#include "engine/ads/AdServices.h"
+#include "game/frontend/MainMenuScript.h"
+#include "game/run/GamePlayHandler.h"
+#include "game/state/StoreKeys.h"
+
+namespace game {
+
+void BusSelectionScriptNew::reflect(Reflect<BusSelectionScriptNew>& r) {
+  r.field("cashText", &BusSelectionScriptNew::cashText)
+      .field("BuyButton", &BusSelectionScriptNew::BuyButton)
+      .field("SelectButton", &BusSelectionScriptNew::SelectButton)
+      .field("Locked", &BusSelectionScriptNew::Locked)
+      .field("busPrices", &BusSelectionScriptNew::busPrices)
+      .field("BusPriceText", &BusSelectionScriptNew::BusPriceText)
+      .field("BuyDialog", &BusSelectionScriptNew::BuyDialog)
+      .field("NotEnoughCashDialog", &BusSelectionScriptNew::NotEnoughCashDialog)
+      .field("CarSelectionMenu", &BusSelectionScriptNew::CarSelectionMenu)
+      .field("MainSelectionMenu", &BusSelectionScriptNew::MainSelectionMenu)
+      .field("CarSelectionScene", &BusSelectionScriptNew::CarSelectionScene)
+      .field("MainSelectionScene", &BusSelectionScriptNew::MainSelectionScene)
+      .field("VideoButton", &BusSelectionScriptNew::VideoButton)
+      .field("currentBus", &BusSelectionScriptNew::currentBus)
+      .field("Cars", &BusSelectionScriptNew::Cars)
+      .method("RightButtonClicked", &BusSelectionScriptNew::RightButtonClicked)
+      .method("LeftButtonClicked", &BusSelectionScriptNew::LeftButtonClicked)
+      .method("BuyButtonClicked", &BusSelectionScriptNew::BuyButtonClicked)
+      .method("YesButtonClickedBuyDialog", &BusSelectionScriptNew::YesButtonClickedBuyDialog)
+      .method("NoButtonClickedBuyDialog", &BusSelectionScriptNew::NoButtonClickedBuyDialog)
+      .method("OkButtonNotEnoughCash", &BusSelectionScriptNew::OkButtonNotEnoughCash)
+      .method("SelectButtonClicked", &BusSelectionScriptNew::SelectButtonClicked)
+      .method("BackButtonClicked", &BusSelectionScriptNew::BackButtonClicked)
+      .method("VideoButtonClicked", &BusSelectionScriptNew::VideoButtonClicked);
+}
+
+// ---- opening ---------------------------------------------------------------------------------
+
+void BusSelectionScriptNew::onEnable() {
+  HideAllBuses();
+  cashText->text = " " + std::to_string(store().getInt(kUserCash, kUserCashDefault));
+  currentBus = 0;
+  Cars.at(0)->setActive(true);
+  BusStatus(0);
+}
+
+// ---- display of one bus ----------------------------------------------------------------------
+
+bool BusSelectionScriptNew::isOwned(int busNumber) const {
+  return busNumber == 0 || store().getInt(busStatusKey(busNumber), kBusStatusDefault) == kBusOwned;
+}
+
+void BusSelectionScriptNew::showOwned() {
+  Locked->setActive(false);
+  BuyButton->setActive(false);
+  SelectButton->setActive(true);
+  BusPriceText->text = "";
+}
+
+void BusSelectionScriptNew::BusStatus(int busNumber) {
+  if (busNumber == 0) {
+    showOwned();
+    return;
+  }
+  const int status = store().getInt(busStatusKey(busNumber), kBusStatusDefault);
+  if (status == kBusOwned) {
+    showOwned();
+  } else if (status == kBusStatusDefault) {
+    Locked->setActive(true);
+    BuyButton->setActive(true);
+    SelectButton->setActive(false);
+    BusPriceText->text = "Price " + std::to_string(busPrices.at(static_cast<std::size_t>(busNumber)));
+  }
+  // Any other stored value: the display keeps what the previous bus left.
+}
+
+void BusSelectionScriptNew::HideAllBuses() {
+  for (auto& car : Cars) car->setActive(false);
+}
+
+void BusSelectionScriptNew::HideLockedButtons() {
+  BuyButton->setActive(false);
+  Locked->setActive(false);
+}
+
+void BusSelectionScriptNew::ShowLockedButtons() {
+  BuyButton->setActive(true);
+  Locked->setActive(true);
+}
+
+int BusSelectionScriptNew::shownBus() const {
+  if (currentBus < 0 || currentBus >= kBusCount)
+    throw std::out_of_range("the bus on show is " + std::to_string(currentBus) + ", not a bus from 0 to " +
+                            std::to_string(kBusCount - 1));
+  return currentBus;
+}
+
+// ---- paging ----------------------------------------------------------------------------------
+
+void BusSelectionScriptNew::page(int step) {
+  click();
+  // Wraps at the fixed bounds 0 and 13; the remainder keeps even a stray value within them.
+  currentBus = ((currentBus + step) % kBusCount + kBusCount) % kBusCount;
+  BusStatus(currentBus);
+  HideAllBuses();
+  Cars.at(static_cast<std::size_t>(currentBus))->setActive(true);
+}
+
+void BusSelectionScriptNew::RightButtonClicked() { page(+1); }
+
+void BusSelectionScriptNew::LeftButtonClicked() { page(-1); }
+
+// ---- buying ----------------------------------------------------------------------------------
+
+void BusSelectionScriptNew::BuyButtonClicked() {
+  click();
+  const int price = busPrices.at(static_cast<std::size_t>(shownBus()));
+  if (store().getInt(kUserCash, kUserCashDefault) < price)
+    NotEnoughCashDialog->setActive(true);
+  else
+    BuyDialog->setActive(true);
+  HideLockedButtons();
+}
+
+void BusSelectionScriptNew::OkButtonNotEnoughCash() {
+  click();
+  NotEnoughCashDialog->setActive(false);
+  ShowLockedButtons();
+}
+
+void BusSelectionScriptNew::NoButtonClickedBuyDialog() {
+  click();
+  BuyDialog->setActive(false);
+  ShowLockedButtons();
+}
+
+void BusSelectionScriptNew::YesButtonClickedBuyDialog() {
+  click();
+  const int bus = shownBus();
+  const int price = busPrices.at(static_cast<std::size_t>(bus));
+  BuyDialog->setActive(false);
+  SelectButton->setActive(true);
+  // Cash was compared when the dialog opened; the dialog opens only when it suffices.
+  store().setInt(busStatusKey(bus), kBusOwned);
+  const int cash = store().getInt(kUserCash, kUserCashDefault) - price;
+  store().setInt(kUserCash, cash);
+  cashText->text = std::to_string(cash);
+}
+
+// ---- choosing and leaving --------------------------------------------------------------------
+
+void BusSelectionScriptNew::SelectButtonClicked() {
+  click();
+  const int bus = shownBus();
+  if (!isOwned(bus)) {
+    BuyButtonClicked();
+    return;
+  }
+  store().setInt(kSelectedBus, bus);
+  leaveGarage();
+}
+
+void BusSelectionScriptNew::BackButtonClicked() {
+  click();
+  leaveGarage();
+}
+
+void BusSelectionScriptNew::leaveGarage() {
+  // Undoes the main menu's garage entry; the run controller and the menu refresh on enabling.
+  CarSelectionMenu->setActive(false);
+  MainSelectionMenu->setActive(true);
+  CarSelectionScene->setActive(false);
+  MainSelectionScene->setActive(true);
+  Ref<GamePlayHandler> gamePlay = world().findObjectOfType<GamePlayHandler>();
+  gamePlay.setName("GamePlayHandler");
+  gamePlay->setEnabled(true);
+  Ref<MainMenuScript> mainMenu = world().findObjectOfType<MainMenuScript>();
+  mainMenu.setName("MainMenuScript");
+  mainMenu->setEnabled(true);
+  Ref<BusSelectionScriptNew> garage = world().findObjectOfType<BusSelectionScriptNew>();
+  garage.setName("BusSelectionScriptNew");
+  garage->setEnabled(false);
+}
+
+// ---- video for cash --------------------------------------------------------------------------
+
+void BusSelectionScriptNew::VideoButtonClicked() {
+  RewardedVideoService& video = world().ads().video();
+  if (video.isReady()) {
+    // Paid when the video starts, whatever the viewer then does.
+    const int cash = store().getInt(kUserCash, kUserCashDefault) + kVideoReward;
+    store().setInt(kUserCash, cash);
+    cashText->text = std::to_string(cash);
+    video.show();
+  }
+  click();
+}
+
+}  // namespace game
