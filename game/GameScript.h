@@ -33,4 +33,13 @@ void enableNamedSound(const std::string& objectName);
 /// The button click most handlers start with: the sound of the object named "buttonclick".
 inline void click() { playNamedSound("buttonclick"); }
 
+/// The single live instance of script T; when there is none, using it throws MissingReference
+/// naming `name` (a string literal: the handle keeps the pointer).
+template <class T>
+Ref<T> findScript(const char* name) {
+  Ref<T> found = World::current().findObjectOfType<T>();
+  found.setName(name);
+  return found;
+}
+
 }  // namespace game

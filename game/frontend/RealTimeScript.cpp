@@ -55,7 +55,7 @@ std::optional<std::uint64_t> RealTimeScript::parseTicks(const std::string& text)
   std::uint64_t ticks = 0;
   const char* end = text.data() + text.size();
   const auto [stop, error] = std::from_chars(text.data(), end, ticks);
-  if (text.empty() || error != std::errc() || stop != end) return std::nullopt;
+  if (error != std::errc() || stop != end) return std::nullopt;
   return ticks;
 }
 

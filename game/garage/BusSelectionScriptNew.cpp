@@ -173,15 +173,9 @@ void BusSelectionScriptNew::leaveGarage() {
   MainSelectionMenu->setActive(true);
   CarSelectionScene->setActive(false);
   MainSelectionScene->setActive(true);
-  Ref<GamePlayHandler> gamePlay = world().findObjectOfType<GamePlayHandler>();
-  gamePlay.setName("GamePlayHandler");
-  gamePlay->setEnabled(true);
-  Ref<MainMenuScript> mainMenu = world().findObjectOfType<MainMenuScript>();
-  mainMenu.setName("MainMenuScript");
-  mainMenu->setEnabled(true);
-  Ref<BusSelectionScriptNew> garage = world().findObjectOfType<BusSelectionScriptNew>();
-  garage.setName("BusSelectionScriptNew");
-  garage->setEnabled(false);
+  findScript<GamePlayHandler>("GamePlayHandler")->setEnabled(true);
+  findScript<MainMenuScript>("MainMenuScript")->setEnabled(true);
+  findScript<BusSelectionScriptNew>("BusSelectionScriptNew")->setEnabled(false);
 }
 
 // ---- video for cash --------------------------------------------------------------------------

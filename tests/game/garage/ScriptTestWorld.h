@@ -94,7 +94,8 @@ class ScriptTestWorld {
   /// Calls a registered public method of the component T on `path`, as a button does.
   template <class T>
   void call(const std::string& path, const std::string& method, const engine::Value& arg = {}) {
-    world->guard(method, "test call", [&] { world->callMethod(component<T>(path), method, arg); });
+    T& target = component<T>(path);
+    world->guard(target.typeName(), method.c_str(), [&] { world->callMethod(target, method, arg); });
   }
   bool active(const std::string& path) const { return object(path).activeSelf(); }
 
