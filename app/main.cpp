@@ -3,11 +3,14 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <filesystem>
 #include <iostream>
 #include <memory>
 
+#include "app/Bot.h"
 #include "app/HeadlessRunner.h"
 #include "app/Scenario.h"
 #include "app/ScenarioRunner.h"
@@ -147,8 +150,16 @@ int main(int argc, char** argv) {
       return 2;
     }
     if (bot) {
-      std::cerr << "crosstown: --bot is not available in this build yet\n";
-      return 2;
+      world.log().setEcho(quiet ? std::function<void(const engine::LogLine&)>() : [](const engine::LogLine& line) {
+        if (line.level == engine::LogLine::Level::Error) printLine(line);
+      });
+      app::Bot player(world, seed, std::cout);
+      const std::uint64_t limit = framesOpt->count() ? frames : static_cast<std::uint64_t>(runs) * 60 * 60 * 10;
+      const app::BotReport report = player.play(runs, limit);
+      app::Bot::printReport(report, std::cout);
+      const std::size_t errors = world.log().errorCount();
+      if (errors > 0) std::cout << errors << (errors == 1 ? " error log line" : " error log lines") << " written\n";
+      return errors > 0 ? 1 : 0;
     }
     app::HeadlessOptions options;
     options.frames = framesOpt->count() ? frames : static_cast<std::uint64_t>((secondsOpt->count() ? seconds : 30.0) * 60.0 + 0.5);
