@@ -8,7 +8,7 @@ namespace engine {
 
 namespace {
 // Days from 0001-01-01 to the given civil date (Howard Hinnant's days-from-civil, shifted).
-std::int64_t daysFromCivil(int y, unsigned m, unsigned d) {
+constexpr std::int64_t daysFromCivil(int y, unsigned m, unsigned d) {
   y -= m <= 2;
   const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
   const unsigned yoe = static_cast<unsigned>(y - era * 400);
@@ -16,7 +16,9 @@ std::int64_t daysFromCivil(int y, unsigned m, unsigned d) {
   const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
   return era * 146097 + static_cast<std::int64_t>(doe) - 306;  // days since 0000-03-01, minus shift
 }
-const std::int64_t kDayOfYear1 = daysFromCivil(1, 1, 1);
+// Computed at compile time: ticksOf() runs in other files' static initialisers (constants of
+// dates), which may come before this file's.
+constexpr std::int64_t kDayOfYear1 = daysFromCivil(1, 1, 1);
 }  // namespace
 
 std::uint64_t LocalClock::ticksOf(int year, int month, int day, int hour, int minute, int second) {
