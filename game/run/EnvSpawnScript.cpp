@@ -13,7 +13,7 @@ void EnvSpawnScript::onStart() {
 void EnvSpawnScript::onTriggerEnter(Collider& other) {
   if (!other.gameObject().compareTag("Player")) return;
   ++no;
-  GamePlayHandler& run = *world().findObjectOfType<GamePlayHandler>();
+  GamePlayHandler& run = *findScript<GamePlayHandler>("GamePlayHandler");
   if (no == 1)
     run.level2spawn();
   else

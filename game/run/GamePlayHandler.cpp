@@ -55,7 +55,7 @@ void GamePlayHandler::onCreate() {
   startRoutine(FPSSolution(), "FPSSolution");
 
   // Start loading a rewarded ad now so that one may be ready at the first fail.
-  world().findObjectOfType<PrimaryAdsAdapter>()->CreateAndLoadRewardedAd();
+  findScript<PrimaryAdsAdapter>("PrimaryAdsAdapter")->CreateAndLoadRewardedAd();
 }
 
 void GamePlayHandler::onEnable() {
@@ -249,7 +249,7 @@ Routine GamePlayHandler::LevelTHREETraffic() {
 Routine GamePlayHandler::FPSSolution() {
   co_await waitSeconds(0.1f);
   world().renderSettings().fog = false;
-  world().findObjectOfType<MainMenuScript>()->PlayButtonClicked();
+  findScript<MainMenuScript>("MainMenuScript")->PlayButtonClicked();
   for (float wait : {1.0f, 1.0f, 1.0f, 0.1f, 0.1f, 0.1f}) {
     co_await waitSeconds(wait);
     myCarClass->onTapClick();
@@ -276,7 +276,7 @@ void GamePlayHandler::ShowGameFail() {
     BestScoreText->text = std::to_string(score);
     CurrentScoreText->text = std::to_string(score);
     store().setInt(kBestScore, score);
-    world().findObjectOfType<MainMenuScript>()->BestScoreText->text = std::to_string(score);
+    findScript<MainMenuScript>("MainMenuScript")->BestScoreText->text = std::to_string(score);
   } else {
     BestScoreText->text = std::to_string(store().getInt(kBestScore, kBestScoreDefault));
     CurrentScoreText->text = std::to_string(score);
@@ -284,7 +284,9 @@ void GamePlayHandler::ShowGameFail() {
   setTrafficArmed(false);
   for (const Ref<PathFollower>& path : MyPathMove)
     if (path) path->pause(0.0f);
-  if (world().ads().video().isReady() || world().findObjectOfType<PrimaryAdsAdapter>()->IsRewardedVideoHasBeenLoaded()) {
+  const bool reviveOffered =
+      world().ads().video().isReady() || findScript<PrimaryAdsAdapter>("PrimaryAdsAdapter")->IsRewardedVideoHasBeenLoaded();
+  if (reviveOffered) {
     isWatchBar = true;
     // Every countdown that starts may end once by itself, so its end is armed here too.
     isBarFull = true;
@@ -421,7 +423,7 @@ void GamePlayHandler::RestartBtnClicked() {
   watchFillBar->setFillAmount(1.0f);
   mytestlookat->tire1->emitting = false;
   mytestlookat->tire2->emitting = false;
-  MainMenuScript& menu = *world().findObjectOfType<MainMenuScript>();
+  MainMenuScript& menu = *findScript<MainMenuScript>("MainMenuScript");
   menu.setEnabled(true);
   PauseDialouge->setActive(false);
   CarClass::i = -1;

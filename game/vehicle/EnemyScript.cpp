@@ -17,7 +17,7 @@ void EnemyScript::onEnable() { isFail = false; }
 void EnemyScript::onTriggerEnter(Collider& other) {
   if (!other.gameObject().compareTag("Player") || !isFail) return;
   CarClass::isProgressBar = false;
-  world().findObjectOfType<ParticleScript>()->crashParticleEmitter();
+  findScript<ParticleScript>("ParticleScript")->crashParticleEmitter();
   GameFail();
   isFail = false;
 }
