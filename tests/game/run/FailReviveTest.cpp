@@ -213,7 +213,9 @@ TEST_F(FailReviveTest, ReviveForTenDiamondsTakesThemNineAreNotEnough) {
     EXPECT_EQ(shown("/Canvas/NotEnoughDiamonds"), !c.revived) << c.held;
     EXPECT_EQ(shown("/Canvas/FailDialog"), !c.revived) << c.held;
     EXPECT_EQ(trafficFrozen(), !c.revived) << c.held;
-    if (c.revived) EXPECT_EQ(label("/Canvas/HUD/Diamonds"), " " + std::to_string(c.left));
+    if (c.revived) {
+      EXPECT_EQ(label("/Canvas/HUD/Diamonds"), " " + std::to_string(c.left));
+    }
     handler().notEnoughDiamondsOk();
     EXPECT_FALSE(shown("/Canvas/NotEnoughDiamonds"));
   }
