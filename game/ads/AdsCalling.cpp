@@ -10,14 +10,10 @@ void AdsCalling::ShowInterstialAd() {
   const int requests = store().getInt(kSwitchAds, kSwitchAdsDefault);
   if (requests % 2 != 0) {
     log().info("Calling the secondary network for an interstitial");
-    Ref<SecondaryInterstitialAds> secondary = world().findObjectOfType<SecondaryInterstitialAds>();
-    secondary.setName("SecondaryInterstitialAds");
-    secondary->ShowInterstitial();
+    findScript<SecondaryInterstitialAds>("SecondaryInterstitialAds")->ShowInterstitial();
   } else {
     log().info("Calling the primary network for an interstitial");
-    Ref<PrimaryAdsAdapter> primary = world().findObjectOfType<PrimaryAdsAdapter>();
-    primary.setName("PrimaryAdsAdapter");
-    primary->ShowInterstitial();
+    findScript<PrimaryAdsAdapter>("PrimaryAdsAdapter")->ShowInterstitial();
   }
   store().setInt(kSwitchAds, requests + 1);
 }

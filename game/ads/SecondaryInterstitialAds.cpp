@@ -52,9 +52,7 @@ void SecondaryInterstitialAds::ShowInterstitial() {
     interstitialAd->show();
     isLoaded = false;
   } else {
-    Ref<PrimaryAdsAdapter> primary = world().findObjectOfType<PrimaryAdsAdapter>();
-    primary.setName("PrimaryAdsAdapter");
-    primary->ShowInterstitial();
+    findScript<PrimaryAdsAdapter>("PrimaryAdsAdapter")->ShowInterstitial();
   }
 }
 

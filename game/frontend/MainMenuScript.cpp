@@ -12,16 +12,6 @@
 
 namespace game {
 
-namespace {
-/// The single live instance of a script the menu hands over to, named for error lines.
-template <class T>
-Ref<T> liveInstance(const char* name) {
-  Ref<T> found = World::current().findObjectOfType<T>();
-  found.setName(name);
-  return found;
-}
-}  // namespace
-
 void MainMenuScript::showCounters() {
   totalcash->text = " " + std::to_string(store().getInt(kUserCash, kUserCashDefault));
   diamond->text = " " + std::to_string(store().getInt(kDiamond, kDiamondDefault));
@@ -56,29 +46,29 @@ void MainMenuScript::PlayButtonClicked() {
   click();
   playNamedSound("Idle");
   if (store().getInt(kHand, kHandDefault) == kHandPending) {
-    liveInstance<GamePlayHandler>("GamePlayHandler")->HandAnim->setActive(true);
+    findScript<GamePlayHandler>("GamePlayHandler")->HandAnim->setActive(true);
     // A delayed call runs although this script is disabled below.
     invoke(&MainMenuScript::HandAnimOff, kHandHintSeconds);
   }
   MainMenuButtons->setActive(false);
   GamePlayButtons->setActive(true);
-  liveInstance<MainMenuScript>("MainMenuScript")->setEnabled(false);
+  findScript<MainMenuScript>("MainMenuScript")->setEnabled(false);
 }
 
 void MainMenuScript::HandAnimOff() {
   store().setInt(kHand, kHandShown);
-  liveInstance<GamePlayHandler>("GamePlayHandler")->HandAnim->setActive(false);
+  findScript<GamePlayHandler>("GamePlayHandler")->HandAnim->setActive(false);
 }
 
 void MainMenuScript::CarSelectionButtonClicked() {
   click();
-  liveInstance<BusSelectionScriptNew>("BusSelectionScriptNew")->setEnabled(true);
-  liveInstance<GamePlayHandler>("GamePlayHandler")->setEnabled(false);
+  findScript<BusSelectionScriptNew>("BusSelectionScriptNew")->setEnabled(true);
+  findScript<GamePlayHandler>("GamePlayHandler")->setEnabled(false);
   MainMenuScene->setActive(false);
   CarSelectionScene->setActive(true);
   CarSelectionButtons->setActive(true);
   MainMenuButtons->setActive(false);
-  liveInstance<MainMenuScript>("MainMenuScript")->setEnabled(false);
+  findScript<MainMenuScript>("MainMenuScript")->setEnabled(false);
 }
 
 // ---- dialogs ---------------------------------------------------------------------------------------
@@ -122,7 +112,7 @@ void MainMenuScript::ShowExitDialog() {
     // Shown for its own sake: nothing is awaited and nothing is paid.
     video.show();
   } else {
-    liveInstance<AdsCalling>("AdsCalling")->ShowInterstialAd();
+    findScript<AdsCalling>("AdsCalling")->ShowInterstialAd();
   }
 }
 
