@@ -9,6 +9,8 @@
 #include <epoxy/gl.h>
 #endif
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace app::gl {
@@ -20,6 +22,20 @@ inline const char* shaderPreamble() {
 #else
   return "#version 330 core\n";
 #endif
+}
+
+/// A byte offset into the bound buffer, in the pointer form the attribute calls take.
+inline const void* bufferOffset(std::size_t bytes) {
+  return reinterpret_cast<const void*>(static_cast<std::uintptr_t>(bytes));
+}
+
+/// Points float attribute `location` (`components` wide) at `offset` bytes into each `stride`
+/// of the bound array buffer; `divisor` 1 makes it advance once per instance.
+inline void floatAttribute(GLuint location, GLint components, std::size_t stride, std::size_t offset,
+                           GLuint divisor = 0) {
+  glEnableVertexAttribArray(location);
+  glVertexAttribPointer(location, components, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(stride), bufferOffset(offset));
+  glVertexAttribDivisor(location, divisor);
 }
 
 /// Reads and clears the GL error flags; "" when there was none, else a list like "0x0502".

@@ -140,6 +140,13 @@ const std::vector<std::string>& primitiveNames() {
   return kNames;
 }
 
+int primitiveIndex(const std::string& name) {
+  const auto& names = primitiveNames();
+  for (std::size_t i = 0; i < names.size(); ++i)
+    if (names[i] == name) return static_cast<int>(i);
+  return -1;
+}
+
 std::vector<MeshVertex> buildPrimitive(const std::string& name) {
   if (name == "box") return box();
   if (name == "cylinder") return cylinder();

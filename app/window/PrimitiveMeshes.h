@@ -25,6 +25,8 @@ struct MeshVertex {
 
 /// Names of the primitives, in the order MeshLibrary keeps them.
 const std::vector<std::string>& primitiveNames();
+/// Index of a primitive in primitiveNames(), or -1 for an unknown name.
+int primitiveIndex(const std::string& name);
 /// The triangle list (three vertices a triangle) of a primitive; empty for an unknown name.
 std::vector<MeshVertex> buildPrimitive(const std::string& name);
 

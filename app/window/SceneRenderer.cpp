@@ -1,0 +1,259 @@
+#include "app/window/SceneRenderer.h"
+
+#include <algorithm>
+#include <string>
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "app/window/PrimitiveMeshes.h"
+
+namespace app {
+
+namespace {
+
+constexpr int kMaxLamps = 8;
+constexpr int kShadowMapSize = 2048;
+
+const char* kLitVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 iModel0;
+layout(location = 3) in vec4 iModel1;
+layout(location = 4) in vec4 iModel2;
+layout(location = 5) in vec4 iModel3;
+layout(location = 6) in vec4 iColor;
+layout(location = 7) in vec4 iFlags;
+uniform mat4 uViewProjection;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec4 vColor;
+out float vEmissive;
+void main() {
+  mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+  vec4 world = model * vec4(aPosition, 1.0);
+  mat3 m = mat3(model);
+  // Inverse-transpose of a rotation-and-scale matrix: divide by the squared axis scales.
+  vec3 scale2 = vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));
+  vNormal = m * (aNormal / max(scale2, vec3(1e-8)));
+  vWorld = world.xyz;
+  vColor = iColor;
+  vEmissive = iFlags.x;
+  gl_Position = uViewProjection * world;
+}
+)";
+
+const char* kLitFragment = R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec4 vColor;
+in float vEmissive;
+uniform mat4 uShadowMatrix;
+uniform float uNormalOffset;
+uniform vec3 uToSun;
+uniform vec3 uSunColor;
+uniform vec3 uAmbient;
+uniform vec3 uCamera;
+uniform int uFog;
+uniform vec3 uFogColor;
+uniform float uFogDensity;
+uniform int uShadows;
+uniform float uShadowDistance;
+uniform float uShadowTexel;
+uniform sampler2DShadow uShadowMap;
+uniform int uLampCount;
+uniform vec4 uLampPosition[8];
+uniform vec3 uLampColor[8];
+out vec4 fragColor;
+
+float sunVisibility(vec3 n, float viewDistance) {
+  if (uShadows == 0) return 1.0;
+  // Looked up a little off the surface, so a face does not shadow itself.
+  vec4 s = uShadowMatrix * vec4(vWorld + n * uNormalOffset, 1.0);
+  vec3 p = s.xyz / s.w;
+  if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+  float lit = 0.0;
+  lit += texture(uShadowMap, vec3(p.xy + vec2(-0.5, -0.5) * uShadowTexel, p.z));
+  lit += texture(uShadowMap, vec3(p.xy + vec2(0.5, -0.5) * uShadowTexel, p.z));
+  lit += texture(uShadowMap, vec3(p.xy + vec2(-0.5, 0.5) * uShadowTexel, p.z));
+  lit += texture(uShadowMap, vec3(p.xy + vec2(0.5, 0.5) * uShadowTexel, p.z));
+  lit *= 0.25;
+  // Shadows fade out over the last tenth of the shadow distance instead of ending at a line.
+  float fade = clamp((viewDistance - 0.9 * uShadowDistance) / (0.1 * uShadowDistance), 0.0, 1.0);
+  return mix(lit, 1.0, fade);
+}
+
+void main() {
+  vec3 n = normalize(vNormal);
+  float viewDistance = length(vWorld - uCamera);
+  vec3 color = vColor.rgb;
+  if (vEmissive < 0.5) {
+    float sky = 0.8 + 0.2 * n.y;  // a little more light from above than from below
+    vec3 light = uAmbient * sky;
+    float facing = max(dot(n, uToSun), 0.0);
+    if (facing > 0.0) light += uSunColor * facing * sunVisibility(n, viewDistance);
+    for (int i = 0; i < 8; ++i) {
+      if (i >= uLampCount) break;
+      vec3 toLamp = uLampPosition[i].xyz - vWorld;
+      float d = length(toLamp);
+      float range = uLampPosition[i].w;
+      float falloff = clamp(1.0 - d / range, 0.0, 1.0);
+      light += uLampColor[i] * falloff * falloff * (0.35 + 0.65 * max(dot(n, toLamp / max(d, 1e-4)), 0.0));
+    }
+    color *= light;
+  }
+  if (uFog != 0) color = mix(uFogColor, color, exp(-uFogDensity * viewDistance));
+  fragColor = vec4(color, vColor.a);
+}
+)";
+
+const char* kDepthVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 2) in vec4 iModel0;
+layout(location = 3) in vec4 iModel1;
+layout(location = 4) in vec4 iModel2;
+layout(location = 5) in vec4 iModel3;
+uniform mat4 uViewProjection;
+void main() {
+  gl_Position = uViewProjection * mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPosition, 1.0);
+}
+)";
+
+const char* kDepthFragment = R"(
+out vec4 fragColor;
+void main() { fragColor = vec4(1.0); }
+)";
+
+}  // namespace
+
+SceneRenderer::SceneRenderer()
+    : shadows_(kShadowMapSize),
+      lit_("lit mesh", kLitVertex, kLitFragment),
+      depth_("shadow depth", kDepthVertex, kDepthFragment) {}
+
+void SceneRenderer::draw(const FrameContents& frame, const engine::RenderSettings& settings, const DrawTarget& target,
+                         double time) {
+  drawCalls_ = 0;
+  const float aspect = static_cast<float>(target.width) / static_cast<float>(std::max(target.height, 1));
+  const CameraView& cam = frame.camera;
+  const glm::mat4 view = glm::lookAtLH(cam.position, cam.position + cam.forward, cam.up);
+  const glm::mat4 projection =
+      glm::perspectiveLH_NO(glm::radians(cam.fieldOfView), aspect, std::max(cam.nearPlane, 0.01f),
+                            std::max(cam.farPlane, cam.nearPlane + 0.1f));
+  const glm::mat4 viewProjection = projection * view;
+
+  for (std::size_t i = 0; i < kPrimitiveCount; ++i) meshes_.upload(i, frame.meshes[i]);
+
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  // The meshes wind counter-clockwise in a right-handed frame; the left-handed view shows
+  // those faces clockwise.
+  glFrontFace(GL_CW);
+
+  // ---- the sun's shadow pass ----
+  const bool shadows = frame.sun.present && settings.shadowDistance > 0.0f;
+  glm::mat4 shadowMatrix(0.0f);
+  float shadowTexelWorld = 0.0f;
+  if (shadows) {
+    const SunView sun = shadows_.fit(cam, aspect, frame.sun.direction, settings.shadowDistance);
+    const glm::mat4& sunViewProjection = sun.viewProjection;
+    shadowTexelWorld = sun.texelSize;
+    shadows_.beginPass();
+    glDisable(GL_CULL_FACE);  // open meshes (planes) cast from both sides
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(2.0f, 4.0f);
+    depth_.use();
+    depth_.set("uViewProjection", sunViewProjection);
+    for (std::size_t i = 0; i < kPrimitiveCount; ++i)
+      if (frame.meshes[i].casters > 0) {
+        meshes_.draw(i, 0, frame.meshes[i].casters);
+        ++drawCalls_;
+      }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glEnable(GL_CULL_FACE);
+    const glm::mat4 bias = glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)) * glm::scale(glm::mat4(1.0f), glm::vec3(0.5f));
+    shadowMatrix = bias * sunViewProjection;
+  }
+
+  // ---- the view ----
+  glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
+  glViewport(target.x, target.y, target.width, target.height);
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(target.x, target.y, target.width, target.height);
+  glClearColor(settings.skyColor.r, settings.skyColor.g, settings.skyColor.b, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glDisable(GL_SCISSOR_TEST);
+
+  lit_.use();
+  lit_.set("uViewProjection", viewProjection);
+  lit_.set("uShadowMatrix", shadowMatrix);
+  lit_.set("uToSun", -glm::normalize(frame.sun.direction));
+  lit_.set("uSunColor", frame.sun.present ? frame.sun.color : glm::vec3(0.0f));
+  lit_.set("uAmbient", settings.ambientColor);
+  lit_.set("uCamera", cam.position);
+  lit_.set("uFog", settings.fog ? 1 : 0);
+  lit_.set("uFogColor", settings.fogColor);
+  lit_.set("uFogDensity", settings.fogDensity);
+  lit_.set("uShadows", shadows ? 1 : 0);
+  lit_.set("uShadowDistance", std::max(settings.shadowDistance, 1.0f));
+  lit_.set("uShadowTexel", 1.0f / static_cast<float>(shadows_.size()));
+  lit_.set("uNormalOffset", shadows ? 1.5f * shadowTexelWorld : 0.0f);
+  shadows_.bindTexture(0);
+  lit_.set("uShadowMap", 0);
+
+  // The lamps nearest to what the camera looks at.
+  std::vector<PointLight> lamps = frame.lamps;
+  const glm::vec3 focus = cam.position + cam.forward * 15.0f;
+  if (lamps.size() > kMaxLamps) {
+    std::partial_sort(lamps.begin(), lamps.begin() + kMaxLamps, lamps.end(), [&](const PointLight& a, const PointLight& b) {
+      return glm::distance(a.position, focus) - a.range < glm::distance(b.position, focus) - b.range;
+    });
+    lamps.resize(kMaxLamps);
+  }
+  lit_.set("uLampCount", static_cast<int>(lamps.size()));
+  for (std::size_t i = 0; i < lamps.size(); ++i) {
+    const std::string index = "[" + std::to_string(i) + "]";
+    lit_.set(("uLampPosition" + index).c_str(), glm::vec4(lamps[i].position, std::max(lamps[i].range, 0.1f)));
+    lit_.set(("uLampColor" + index).c_str(), lamps[i].color);
+  }
+
+  const std::size_t plane = static_cast<std::size_t>(primitiveIndex("plane"));
+  for (std::size_t i = 0; i < kPrimitiveCount; ++i)
+    if (frame.meshes[i].opaque > 0) {
+      // Open meshes (planes) are seen from both sides.
+      if (i == plane) glDisable(GL_CULL_FACE);
+      meshes_.draw(i, 0, frame.meshes[i].opaque);
+      if (i == plane) glEnable(GL_CULL_FACE);
+      ++drawCalls_;
+    }
+
+  const glm::mat4 viewToWorld = glm::inverse(view);
+  EffectView effectView{viewProjection, glm::vec3(viewToWorld[0]), glm::vec3(viewToWorld[1]), cam.position,
+                        settings.fog, settings.fogColor, settings.fogDensity};
+  drawCalls_ += effects_.drawTrails(frame.trails, effectView);
+
+  // See-through meshes after the opaque world, blended, not hiding what lies behind them.
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  lit_.use();
+  for (std::size_t i = 0; i < kPrimitiveCount; ++i) {
+    const MeshBucket& b = frame.meshes[i];
+    if (b.instances.size() > b.opaque) {
+      meshes_.draw(i, b.opaque, b.instances.size() - b.opaque);
+      ++drawCalls_;
+    }
+  }
+  drawCalls_ += effects_.drawParticles(frame.particles, effectView, time);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glBindVertexArray(0);
+}
+
+}  // namespace app
