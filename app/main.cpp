@@ -80,6 +80,10 @@ int main(int argc, char** argv) {
   cli.add_flag("--quiet", quiet, "do not print the game's log lines");
   cli.add_option("--size", size, "window size WxH (portrait)");
   cli.add_flag("--fullscreen", fullscreen, "fill the screen");
+  std::string windowScript;
+  bool noVsync = false;
+  cli.add_option("--window-script", windowScript, "window: drive the window by a script (tests, measurements)");
+  cli.add_flag("--no-vsync", noVsync, "window: draw as fast as the machine can (measurements)");
 
   auto* scenarioCmd = cli.add_subcommand("scenario", "run scenario scripts headless; prints \"N passed, M failed\"");
   std::vector<std::string> scenarioFiles;
@@ -177,6 +181,8 @@ int main(int argc, char** argv) {
   }
   window.fullscreen = fullscreen;
   window.dataDir = dataDir;
+  window.script = windowScript;
+  window.vsync = !noVsync;
   app::DesktopOutsideWorld outside;
   engine::World world(registry, *store, outside, config);
   if (!quiet) world.log().setEcho(printLine);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
@@ -68,10 +69,14 @@ struct ParticleEffect {
   unsigned seed;  ///< stable per effect, so its particles keep their paths from frame to frame
 };
 
-/// A UI element: an active object with a UIRect and what it carries.
+/// A UI element: an active object with a UIRect and what it carries, where its animators (its
+/// own and its parents') put it this frame.
 struct UiElement {
   const engine::GameObject* object;
   const engine::UIRect* rect;
+  glm::vec2 center;  ///< reference pixels, animated
+  glm::vec2 size;    ///< reference pixels, animated
+  float scale;       ///< how much the animators enlarge it (text and corners follow)
   const engine::Image* image;
   const engine::TextLabel* label;
   const engine::FilledImage* fill;

@@ -65,7 +65,7 @@ void SceneWalker::walk(const engine::World& world, double time, FrameContents& o
   for (auto& n : nonCasters_) n.clear();
   for (auto& n : seeThrough_) n.clear();
   for (const engine::GameObject* root : world.roots())
-    if (root->activeSelf()) visit(*root, glm::mat4(1.0f), out);
+    if (root->activeSelf()) visit(*root, glm::mat4(1.0f), UiMotion{}, out);
   // Casters first in every bucket, so the shadow pass draws a prefix of the same buffer.
   for (std::size_t i = 0; i < kPrimitiveCount; ++i) {
     MeshBucket& b = out.meshes[i];
@@ -76,10 +76,11 @@ void SceneWalker::walk(const engine::World& world, double time, FrameContents& o
   }
 }
 
-void SceneWalker::visit(const engine::GameObject& object, const glm::mat4& parent, FrameContents& out) {
+void SceneWalker::visit(const engine::GameObject& object, const glm::mat4& parent, const UiMotion& uiParent,
+                        FrameContents& out) {
   const engine::Animator* animator = nullptr;
   const engine::UIRect* rect = nullptr;
-  UiElement ui{&object, nullptr, nullptr, nullptr, nullptr, nullptr};
+  UiElement ui{&object, nullptr, {}, {}, 1.0f, nullptr, nullptr, nullptr, nullptr};
   for (const auto& owned : object.components()) {
     const engine::Component* c = owned.get();
     const std::type_info& type = typeid(*c);
@@ -136,12 +137,29 @@ void SceneWalker::visit(const engine::GameObject& object, const glm::mat4& paren
         out.particles.push_back({&ps, glm::vec3(world[3]), static_cast<unsigned>(ps.serial() * 2654435761u)});
     }
   }
+  UiMotion uiMotion = uiParent;
   if (rect) {
+    // On a UI element an animator works in the layout: a pulse grows it about its centre, a bob
+    // lifts it by `amount` of its height; its children move with it.
+    if (animator && animator->enabled) {
+      const float wave = std::sin(static_cast<float>(std::fmod(time_ * animator->speed, 1.0)) * kTwoPi);
+      UiMotion own;
+      if (animator->motion == "pulse") {
+        own.scale = 1.0f + animator->amount * wave;
+        own.offset = rect->center * (1.0f - own.scale);
+      } else if (animator->motion == "bob") {
+        own.offset = glm::vec2(0.0f, -animator->amount * wave * rect->size.y);
+      }
+      uiMotion = UiMotion{own.scale * uiParent.scale, own.offset * uiParent.scale + uiParent.offset};
+    }
     ui.rect = rect;
+    ui.center = uiMotion.apply(rect->center);
+    ui.size = rect->size * uiMotion.scale;
+    ui.scale = uiMotion.scale;
     out.ui.push_back(ui);
   }
   for (const engine::GameObject* child : object.children())
-    if (child->activeSelf()) visit(*child, world, out);
+    if (child->activeSelf()) visit(*child, world, uiMotion, out);
 }
 
 }  // namespace app

@@ -18,7 +18,13 @@ class SceneWalker {
   void walk(const engine::World& world, double time, FrameContents& out);
 
  private:
-  void visit(const engine::GameObject& object, const glm::mat4& parent, FrameContents& out);
+  /// A UI animator's effect, handed down to children: p -> p * scale + offset (reference pixels).
+  struct UiMotion {
+    float scale = 1.0f;
+    glm::vec2 offset{0.0f};
+    glm::vec2 apply(glm::vec2 p) const { return p * scale + offset; }
+  };
+  void visit(const engine::GameObject& object, const glm::mat4& parent, const UiMotion& uiParent, FrameContents& out);
   double time_ = 0.0;
   std::vector<MeshInstance> nonCasters_[kPrimitiveCount];
   std::vector<MeshInstance> seeThrough_[kPrimitiveCount];

@@ -188,26 +188,30 @@ float UiRenderer::measure(std::string_view text, float pixelSize, bool bold) {
   return fonts_.measure(fonts_.face(bold, pixelSize), text);
 }
 
-float UiRenderer::textLine(std::string_view text, glm::vec2 pen, float pixelSize, bool bold, glm::vec4 color) {
+float UiRenderer::textLine(std::string_view text, glm::vec2 pen, float pixelSize, bool bold, glm::vec4 color,
+                          float magnify) {
   if (color.a <= 0.0f || text.empty()) return 0.0f;
   const FontAtlas::Face& face = fonts_.face(bold, pixelSize);
   useTexture(FontAtlas::texture(face));
   glyphs_.clear();
-  // Whole pixels keep small text sharp.
-  fonts_.layout(face, text, glm::round(pen), glyphs_);
+  fonts_.layout(face, text, glm::vec2(0.0f), glyphs_);
+  // Whole pixels keep text of its own size sharp.
+  const glm::vec2 origin = magnify == 1.0f ? glm::round(pen) : pen;
   const glm::vec4 shape(0, 0, 0, kText);
-  for (const GlyphQuad& g : glyphs_) {
+  for (GlyphQuad g : glyphs_) {
+    g.p0 = origin + g.p0 * magnify;
+    g.p1 = origin + g.p1 * magnify;
     const Vertex v[4] = {{g.p0, {}, color, shape, g.uv0},
                          {{g.p1.x, g.p0.y}, {}, color, shape, {g.uv1.x, g.uv0.y}},
                          {g.p1, {}, color, shape, g.uv1},
                          {{g.p0.x, g.p1.y}, {}, color, shape, {g.uv0.x, g.uv1.y}}};
     quad(v);
   }
-  return fonts_.measure(face, text);
+  return fonts_.measure(face, text) * magnify;
 }
 
 void UiRenderer::text(std::string_view text, glm::vec2 topLeft, glm::vec2 size, float pixelSize, bool bold,
-                      glm::vec4 color, TextAlign align, bool wrap) {
+                      glm::vec4 color, TextAlign align, bool wrap, float magnify) {
   if (text.empty() || color.a <= 0.0f) return;
   const FontAtlas::Face& face = fonts_.face(bold, pixelSize);
   // Break into lines: at newlines, and at spaces where a line would outgrow the box.
@@ -224,7 +228,7 @@ void UiRenderer::text(std::string_view text, glm::vec2 topLeft, glm::vec2 size, 
       if (space == std::string_view::npos) space = paragraph.size();
       const std::string word(paragraph.substr(i, space - i));
       const std::string candidate = line.empty() ? word : line + " " + word;
-      if (wrap && !line.empty() && fonts_.measure(face, candidate) > size.x + 0.5f) {
+      if (wrap && !line.empty() && fonts_.measure(face, candidate) * magnify > size.x + 0.5f) {
         lines.push_back(line);
         line = word;
       } else {
@@ -235,16 +239,16 @@ void UiRenderer::text(std::string_view text, glm::vec2 topLeft, glm::vec2 size, 
     lines.push_back(line);
     start = end + 1;
   }
-  const float lineHeight = FontAtlas::lineHeight(face);
-  const float ascent = FontAtlas::ascent(face);
+  const float lineHeight = FontAtlas::lineHeight(face) * magnify;
+  const float ascent = FontAtlas::ascent(face) * magnify;
   const float blockHeight = lineHeight * static_cast<float>(lines.size());
   float y = topLeft.y + (size.y - blockHeight) * 0.5f + ascent;
   for (const std::string& line : lines) {
-    const float w = fonts_.measure(face, line);
+    const float w = fonts_.measure(face, line) * magnify;
     float x = topLeft.x;
     if (align == TextAlign::Center) x += (size.x - w) * 0.5f;
     else if (align == TextAlign::Right) x += size.x - w;
-    textLine(line, {x, y}, pixelSize, bold, color);
+    textLine(line, {x, y}, pixelSize, bold, color, magnify);
     y += lineHeight;
   }
 }

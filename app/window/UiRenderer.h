@@ -43,11 +43,13 @@ class UiRenderer {
   void line(glm::vec2 a, glm::vec2 b, float width, glm::vec4 color);
 
   /// Text of `pixelSize` inside the box [topLeft, topLeft + size]: wrapped at word breaks to the
-  /// box width (when `wrap`), lines aligned by `align`, the block centred vertically.
+  /// box width (when `wrap`), lines aligned by `align`, the block centred vertically. `magnify`
+  /// enlarges the glyphs of that size (an animated label keeps one baked size).
   void text(std::string_view text, glm::vec2 topLeft, glm::vec2 size, float pixelSize, bool bold, glm::vec4 color,
-            TextAlign align, bool wrap = true);
+            TextAlign align, bool wrap = true, float magnify = 1.0f);
   /// One line with its baseline's left end at `pen`; returns its width.
-  float textLine(std::string_view text, glm::vec2 pen, float pixelSize, bool bold, glm::vec4 color);
+  float textLine(std::string_view text, glm::vec2 pen, float pixelSize, bool bold, glm::vec4 color,
+                 float magnify = 1.0f);
   float measure(std::string_view text, float pixelSize, bool bold);
   FontAtlas& fonts() { return fonts_; }
   /// Draw calls made since begin().

@@ -38,8 +38,9 @@ void UiView::draw(const std::vector<UiElement>& elements, const UiLayout& layout
       if (e.button && e.button->interactable && e.rect->contains(pointer.reference)) hovered = e.button;
 
   for (const UiElement& e : elements) {
-    const glm::vec2 center = layout.toTarget(e.rect->center);
-    const glm::vec2 size = e.rect->size * layout.scale;
+    const glm::vec2 center = layout.toTarget(e.center);
+    const glm::vec2 size = e.size * layout.scale;
+    const float scale = layout.scale * e.scale;  // target pixels per reference pixel for this element
 
     if (e.image) {
       glm::vec4 color = e.image->color;
@@ -61,7 +62,7 @@ void UiView::draw(const std::vector<UiElement>& elements, const UiLayout& layout
           color = glm::vec4(glm::mix(glm::vec3(color), glm::vec3(1.0f), 0.15f), color.a);
         }
       }
-      ui_.rect(center, size, color, e.image->cornerRadius * layout.scale);
+      ui_.rect(center, size, color, e.image->cornerRadius * scale);
       if (!e.image->icon.empty()) {
         const float extent = std::min(size.x, size.y) * (color.a > 0.05f ? 0.62f : 0.92f);
         if (!IconPainter::draw(ui_, e.image->icon, center, extent, e.image->iconColor) &&
@@ -81,7 +82,7 @@ void UiView::draw(const std::vector<UiElement>& elements, const UiLayout& layout
         const float h = size.y * f;
         ui_.rect({center.x, center.y + size.y * 0.5f - h * 0.5f}, {size.x, h}, e.fill->color);
       } else {
-        const float radius = e.image ? e.image->cornerRadius * layout.scale : 0.0f;
+        const float radius = e.image ? e.image->cornerRadius * scale : 0.0f;
         ui_.rect(center, size, e.fill->backColor, radius);
         const float w = size.x * f;
         ui_.rect({center.x - size.x * 0.5f + w * 0.5f, center.y}, {w, size.y}, e.fill->color, std::min(radius, w * 0.5f));
@@ -90,7 +91,7 @@ void UiView::draw(const std::vector<UiElement>& elements, const UiLayout& layout
 
     if (e.label && !e.label->text.empty()) {
       ui_.text(e.label->text, center - size * 0.5f, size, e.label->fontSize * layout.scale, e.label->bold,
-               e.label->color, alignOf(e.label->align));
+               e.label->color, alignOf(e.label->align), true, e.scale);
     }
   }
 }

@@ -592,6 +592,12 @@ int WindowApp::run() {
       exitCode_ = 1;
       break;
     }
+    // A scene that cannot be loaded leaves nothing to play (the same exit as headless).
+    if (!world_.loadError().empty()) {
+      std::fprintf(stderr, "crosstown: %s\n", world_.loadError().c_str());
+      exitCode_ = 2;
+      break;
+    }
     audio_->sync(world_, world_.audioPaused() || covering_);
     if (measurePhase_ != 0) {
       measureFrame();

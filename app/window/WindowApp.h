@@ -25,7 +25,8 @@ struct WindowOptions {
 
 /// Runs the window until the player or the game quits. The world is already built with
 /// `outside` and has loaded build scene 0. Returns the process exit code: 0 after a normal
-/// quit, 1 when the window cannot open or a window script fails (the reason on stderr).
+/// quit, 1 when the window cannot open or a window script fails, 2 when a scene fails to load
+/// (the reason on stderr).
 int runWindow(engine::World& world, DesktopOutsideWorld& outside, const WindowOptions& options);
 
 }  // namespace app

@@ -60,7 +60,7 @@ WindowScript WindowScript::load(const std::filesystem::path& file) {
     } else if (c.verb == "capture") {
       if (argc < 1 || argc > 2 || (argc == 2 && (!isNumber(c.args[1], n) || n < 1))) bad("capture needs FILE [FACTOR]");
     } else if (c.verb == "print-position" || c.verb == "print-visible" || c.verb == "open-url" ||
-               c.verb == "capture-window") {
+               c.verb == "capture-window" || c.verb == "click-if-visible") {
       if (argc != 1) bad(c.verb + " needs one argument");
     } else if (c.verb == "quit") {
       if (argc != 0) bad("quit takes nothing");
@@ -115,12 +115,17 @@ WindowScript::Status WindowScript::advance(Host& host) {
                       " after " + c.args.back() + " s");
         return status_;
       }
-    } else if (c.verb == "click") {
+    } else if (c.verb == "click" || c.verb == "click-if-visible") {
       if (c.args.size() == 2) {
         host.click({std::stof(c.args[0]), std::stof(c.args[1])});
       } else {
         engine::GameObject* o = object(c.args[0]);
         if (!o) break;
+        if (c.verb == "click-if-visible" && !o->activeInHierarchy()) {
+          ++next_;
+          started_ = false;
+          continue;
+        }
         const auto* rect = o->getComponent<engine::UIRect>();
         if (!rect) {
           fail(c, c.args[0] + " has no UIRect");
@@ -166,7 +171,9 @@ WindowScript::Status WindowScript::advance(Host& host) {
     ++next_;
     started_ = false;
     // Input pushed now reaches the game in the next frame; let it arrive before going on.
-    if (c.verb == "click" || c.verb == "key" || c.verb == "quit" || c.verb == "capture-window") return status_;
+    if (c.verb == "click" || c.verb == "click-if-visible" || c.verb == "key" || c.verb == "quit" ||
+        c.verb == "capture-window")
+      return status_;
   }
   return status_;
 }

@@ -7,6 +7,7 @@
 //   wait-visible PATH [LIMIT]    until the object at PATH is shown (LIMIT real seconds, default 60)
 //   wait-hidden PATH [LIMIT]     until it is hidden
 //   click PATH | click X Y       a left click at the centre of PATH's UIRect, or at a layout point
+//   click-if-visible PATH        the same when PATH is shown (a dialog that may have come up)
 //   key NAME                     Space, Escape, F, F1, Enter, Left, Right, Up, Down, W, A, S, D
 //   capture FILE [FACTOR]        a screen capture, as the game asks for one (FILE in the data folder)
 //   capture-window FILE          the window as the player sees it, overlays and bars included
