@@ -1,5 +1,9 @@
 #include "app/Scenario.h"
 
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <map>
 #include <set>
@@ -73,11 +77,23 @@ const std::map<std::string, std::pair<int, int>> kExpectArity = {
     {"count", {2, 2}},   {"audio", {1, 1}},
 };
 
+// A finite number: the runner turns it into seconds, frame times and tolerances, where an
+// infinity or NaN would hang the run or move the clock out of its range.
 bool isNumber(const ScenarioWord& w) {
   if (w.quoted || w.text.empty()) return false;
   char* end = nullptr;
-  std::strtod(w.text.c_str(), &end);
-  return end && *end == '\0';
+  const double v = std::strtod(w.text.c_str(), &end);
+  return end && *end == '\0' && std::isfinite(v);
+}
+
+// A decimal whole number within [low, high]: stored integers, frame counts and seeds, which the
+// runner converts as they are (so "1e3" or a value past the range is refused here, not at run time).
+bool isInteger(const ScenarioWord& w, long long low, long long high) {
+  if (w.quoted || w.text.empty()) return false;
+  char* end = nullptr;
+  errno = 0;
+  const long long v = std::strtoll(w.text.c_str(), &end, 10);
+  return end && *end == '\0' && errno != ERANGE && v >= low && v <= high;
 }
 
 bool isBool(const ScenarioWord& w) { return !w.quoted && (w.text == "true" || w.text == "false"); }
@@ -94,7 +110,7 @@ std::string check(const ScenarioCommand& c) {
   if (v == "store") {
     const std::string& sub = c.arg(0).text;
     if (sub == "clear") return n == 1 ? "" : "'store clear' takes no more words";
-    if (sub == "set") return n == 3 ? need(2, isNumber(c.arg(2)) && c.arg(2).text.find('.') == std::string::npos, "an integer") : "usage: store set KEY INT";
+    if (sub == "set") return n == 3 ? need(2, isInteger(c.arg(2), INT_MIN, INT_MAX), "an integer") : "usage: store set KEY INT";
     if (sub == "set-string") return n == 3 ? need(2, c.arg(2).quoted, "a quoted TEXT") : "usage: store set-string KEY TEXT";
     return "unknown store command '" + sub + "' (clear, set, set-string)";
   }
@@ -103,9 +119,9 @@ std::string check(const ScenarioCommand& c) {
     if (c.arg(0).text == "add") return need(1, isNumber(c.arg(1)), "a number of seconds");
     return "unknown clock command '" + c.arg(0).text + "' (set, add)";
   }
-  if (v == "seed") return need(0, isNumber(c.arg(0)), "an integer");
+  if (v == "seed") return need(0, isInteger(c.arg(0), 0, UINT32_MAX), "an integer from 0 to 4294967295");
   if (v == "dt" || v == "wait") return need(0, isNumber(c.arg(0)), "a number of seconds");
-  if (v == "frame") return n == 0 ? "" : need(0, isNumber(c.arg(0)), "a number of frames");
+  if (v == "frame") return n == 0 ? "" : need(0, isInteger(c.arg(0), 0, INT_MAX), "a number of frames");
   if (v == "ads") {
     auto a = kAdsValues.find(c.arg(0).text);
     if (a == kAdsValues.end()) return "unknown ads setting '" + c.arg(0).text + "'";
@@ -128,6 +144,9 @@ std::string check(const ScenarioCommand& c) {
     const int m = n - 1;
     if (m < e->second.first || m > e->second.second) return "wrong number of words for 'expect " + e->first + "'";
     const std::string& kind = e->first;
+    // The optional last word of these is a tolerance, which the runner reads as a number.
+    const bool tolerance = ((kind == "field" || kind == "static" || kind == "fill") && m == 3) || (kind == "timescale" && m == 2);
+    if (tolerance && !isNumber(c.arg(m))) return need(m, false, "a number (the tolerance)");
     if (kind == "label") return need(2, c.arg(2).quoted, "a quoted TEXT");
     if (kind == "log") return need(1, c.arg(1).quoted, "a quoted TEXT");
     if (kind == "active" || kind == "visible" || kind == "enabled" || kind == "playing")

@@ -1,7 +1,9 @@
 #include "engine/core/LocalClock.h"
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <limits>
 #include <ctime>
 
 namespace engine {
@@ -57,7 +59,10 @@ void LocalClock::set(std::uint64_t ticks) {
 void LocalClock::add(double seconds) {
   if (!manual_) set(nowTicks());
   const double t = static_cast<double>(manualTicks_) + seconds * static_cast<double>(kTicksPerSecond);
-  manualTicks_ = t <= 0 ? 0 : static_cast<std::uint64_t>(t);
+  // Kept within the clock's range (a NaN moves nothing): converting a double beyond it is undefined.
+  constexpr double kEnd = static_cast<double>(std::numeric_limits<std::uint64_t>::max());  // 2^64
+  if (std::isnan(t)) return;
+  manualTicks_ = t <= 0 ? 0 : t >= kEnd ? std::numeric_limits<std::uint64_t>::max() : static_cast<std::uint64_t>(t);
 }
 
 void LocalClock::advance(double unscaledSeconds) {

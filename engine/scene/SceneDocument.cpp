@@ -25,8 +25,9 @@ std::unique_ptr<SceneDocument> SceneDocument::parseText(const std::string& text,
   auto json = std::make_unique<Json>();
   try {
     json->value = nlohmann::json::parse(text);
-  } catch (const nlohmann::json::parse_error& e) {
-    // nlohmann's message carries "at line L, column C"; keep it, minus the exception id prefix.
+  } catch (const nlohmann::json::exception& e) {
+    // A syntax error's message carries "at line L, column C"; a number too large for a double
+    // (out_of_range) names the number. Keep either, minus the exception id prefix.
     std::string what = e.what();
     if (auto p = what.find("] "); p != std::string::npos) what = what.substr(p + 2);
     throw SceneError(label + ": " + what);

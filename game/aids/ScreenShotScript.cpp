@@ -1,5 +1,7 @@
 #include "game/aids/ScreenShotScript.h"
 
+#include <climits>
+
 #include "engine/input/Key.h"
 #include "engine/platform/OutsideWorld.h"
 #include "game/state/StoreKeys.h"
@@ -12,7 +14,8 @@ void ScreenShotScript::onStart() { imageName = store().getInt(kImageName, kImage
 
 void ScreenShotScript::onUpdate() {
   if (!input().keyDown(Key::F)) return;
-  ++imageName;
+  // A counter already at its end (an odd stored value) starts again rather than overflowing.
+  imageName = imageName < INT_MAX ? imageName + 1 : 1;
   store().setInt(kImageName, imageName);
   log().info("meknvlkefnvldknv");
   // Without a window no capture can be made; the outside world says so in the error log.
