@@ -157,5 +157,21 @@ TEST_F(RestartTest, AFullBarOpensTheCompleteDialogAtTheArrivalThatFillsIt) {
   EXPECT_FALSE(shown("/Canvas/CompleteDialog"));
 }
 
+TEST_F(RestartTest, ReachingTheLastWaypointOfTheRoadOpensTheCompleteDialogOnce) {
+  for (int n = 1; n <= 5; ++n) ASSERT_TRUE(tapAndArrive()) << n;
+  EXPECT_FALSE(shown("/Canvas/CompleteDialog")) << "a quarter of the bar, waypoints left";
+  bus().onTapClick();  // to the last waypoint
+  for (int frame = 0; frame < 600; ++frame) {
+    frames(1);
+    if (CarClass::Distance < CarClass::kArriveDistance) break;
+    ASSERT_FALSE(shown("/Canvas/CompleteDialog")) << "not before the bus is there";
+  }
+  EXPECT_TRUE(shown("/Canvas/CompleteDialog")) << "nothing left to drive: the level is done";
+  handler().CompleteresumeButtonClicked();
+  frames(30);
+  EXPECT_FALSE(shown("/Canvas/CompleteDialog")) << "standing there opens it no more";
+  EXPECT_EQ(store.getInt("Levels"), 1);
+}
+
 }  // namespace
 }  // namespace game::tests
