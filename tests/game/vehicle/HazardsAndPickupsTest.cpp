@@ -108,6 +108,11 @@ TEST_F(HazardsAndPickupsTest, ACrashWhileWaitingAtAWaypointFailsTheRunToo) {
   EXPECT_TRUE(shown("/Canvas/ReviveDialog"));
   EXPECT_TRUE(CarClass::isTapClick) << "a bus hit while waiting keeps taking taps";
   EXPECT_TRUE(CarClass::isSound);
+
+  at("/Level1Traffic/Car1").setPosition(glm::vec3(300.0f, 0.0f, 0.0f));
+  ASSERT_TRUE(tapAndArrive());
+  EXPECT_EQ(checkPosScript::CurrentScore, 2) << "the arrival still counts";
+  EXPECT_FLOAT_EQ(fill("/Canvas/HUD/Progress"), 0.05f) << "but no longer fills the bar";
 }
 
 TEST_F(HazardsAndPickupsTest, LeavingEdgesScoresTwoEachShownAtTheNextArrival) {
