@@ -25,7 +25,7 @@ namespace app {
 namespace {
 constexpr float kDt = 1.0f / 60.0f;
 constexpr int kReaction = 12;   // a player needs about a fifth of a second to react
-constexpr float kMargin = 0.6f; // world units of room the bot wants around the bus
+constexpr float kMargin = 0.4f; // world units of room the bot wants around the bus
 
 bool visible(const engine::Ref<engine::GameObject>& o) { return o && o->activeInHierarchy(); }
 }  // namespace
@@ -97,32 +97,35 @@ bool Bot::legIsClear() {
   const int next = game::CarClass::i + 1;
   if (next < 0 || next >= static_cast<int>(car->Targets->childCount())) return false;
   const glm::vec3 target = car->Targets->child(static_cast<std::size_t>(next)).position();
-  auto* busBox = car->gameObject().getComponent<engine::Collider>();
+  auto* busBox = car->gameObject().getComponent<engine::BoxCollider>();
   if (!busBox) return false;
-  const engine::Aabb bounds = busBox->worldBounds();
-  const glm::vec3 half = 0.5f * (bounds.max - bounds.min) + glm::vec3(kMargin);
-  glm::vec3 bus = car->gameObject().position();
+  engine::OrientedBox bus = busBox->orientedBox();
+  bus.half += glm::vec3(kMargin);
+  const glm::vec3 start = car->gameObject().position();
+  const glm::vec3 offset = bus.centre - start;  // the box's centre relative to the bus's origin
+  glm::vec3 at = start;
   const float t = std::clamp(kDt * car->speed, 0.0f, 1.0f);
 
   struct Seen {
-    glm::vec3 at, half, velocity;
+    engine::OrientedBox box;
+    glm::vec3 velocity;
   };
   std::vector<Seen> traffic;
   for (engine::Ref<game::EnemyScript>& e : world_.findObjectsOfType<game::EnemyScript>()) {
-    auto* box = e->gameObject().getComponent<engine::Collider>();
+    auto* box = e->gameObject().getComponent<engine::BoxCollider>();
     if (!box) continue;
-    const engine::Aabb b = box->worldBounds();
-    traffic.push_back({0.5f * (b.min + b.max), 0.5f * (b.max - b.min), velocity_[e->gameObject().id().serial]});
+    traffic.push_back({box->orientedBox(), velocity_[e->gameObject().id().serial]});
   }
   // Follow the glide frame by frame until the bus has settled at the waypoint, plus a short stay.
   int settled = 0;
   for (int k = 1; k < 60 * 6 && settled < 30; ++k) {
-    bus += (target - bus) * t;
-    if (glm::distance(bus, target) < 4.0f) ++settled;
+    at += (target - at) * t;
+    if (glm::distance(at, target) < 4.0f) ++settled;
+    bus.centre = at + offset;
     for (const Seen& s : traffic) {
-      const glm::vec3 at = s.at + s.velocity * (kDt * static_cast<float>(k));
-      const glm::vec3 gap = glm::abs(at - bus) - (half + s.half);
-      if (gap.x < 0 && gap.y < 0 && gap.z < 0) return false;
+      engine::OrientedBox moved = s.box;
+      moved.centre += s.velocity * (kDt * static_cast<float>(k));
+      if (moved.overlaps(bus)) return false;
     }
   }
   return true;
@@ -217,9 +220,7 @@ void Bot::actInChest() {
 }
 
 void Bot::actInRun() {
-  if (!game::CarClass::isTapClick || !game::CarClass::isTap) {
-    // Standing at the start, or at a waypoint, or revived: tap when the way is clear.
-  }
+  // Standing at the start, at a waypoint, or revived: tap when the way is clear.
   if (game::CarClass::isTapClick && legIsClear()) {
     world_.input().pressKey(engine::Key::Space);
     reactionFrames_ = 2;

@@ -48,15 +48,10 @@ Aabb SphereCollider::worldBounds() const {
   return {c - glm::vec3(r), c + glm::vec3(r)};
 }
 
-namespace {
-
-// Separating-axis test of two oriented boxes (15 axes).
-bool boxBox(const BoxCollider& a, const BoxCollider& b) {
-  glm::vec3 ca, ha, cb, hb;
-  glm::mat3 A, B;
-  a.worldBox(ca, ha, A);
-  b.worldBox(cb, hb, B);
-  const glm::vec3 d = cb - ca;
+bool OrientedBox::overlaps(const OrientedBox& o) const {
+  const glm::vec3 ha = half, hb = o.half;
+  const glm::mat3 &A = axes, &B = o.axes;
+  const glm::vec3 d = o.centre - centre;
   auto separated = [&](glm::vec3 axis) {
     const float len2 = glm::dot(axis, axis);
     if (len2 < 1e-10f) return false;  // parallel edges give no axis
@@ -74,6 +69,10 @@ bool boxBox(const BoxCollider& a, const BoxCollider& b) {
       if (separated(glm::cross(A[i], B[j]))) return false;
   return true;
 }
+
+namespace {
+
+bool boxBox(const BoxCollider& a, const BoxCollider& b) { return a.orientedBox().overlaps(b.orientedBox()); }
 
 bool sphereBox(const SphereCollider& s, const BoxCollider& b) {
   glm::vec3 cs, cb, hb;

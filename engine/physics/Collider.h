@@ -20,6 +20,15 @@ struct Aabb {
   }
 };
 
+/// An oriented box in world space: centre, half extents along its three unit axes.
+struct OrientedBox {
+  glm::vec3 centre{0.0f};
+  glm::vec3 half{0.5f};
+  glm::mat3 axes{1.0f};
+  /// Separating-axis test (15 axes).
+  bool overlaps(const OrientedBox& other) const;
+};
+
 /// Base of the box and sphere volumes.
 class Collider : public Component {
  public:
@@ -45,6 +54,11 @@ class BoxCollider : public Collider {
   bool overlaps(const Collider& other) const override;
   /// World centre, half extents (scaled) and axes of the oriented box.
   void worldBox(glm::vec3& centre, glm::vec3& half, glm::mat3& axes) const;
+  OrientedBox orientedBox() const {
+    OrientedBox b;
+    worldBox(b.centre, b.half, b.axes);
+    return b;
+  }
 };
 
 /// A sphere of `radius` local units (scaled by the largest axis of the object's scale).

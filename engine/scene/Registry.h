@@ -19,6 +19,7 @@
 #include <string>
 #include <type_traits>
 #include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -310,7 +311,10 @@ class Reflect {
   /// A class-level field; its current value is remembered as the process-start value.
   template <class S>
   Reflect& staticField(const char* name, S* field) {
-    S initial = *field;
+    // The first registration in the process sees the field's start value; a registry built later
+    // (tests build many) must not take a value some earlier code left behind for the start value.
+    static std::unordered_map<const void*, S> startValues;
+    const S initial = startValues.try_emplace(field, *field).first->second;
     std::string n = name;
     info_.statics.push_back({name, [field] { return Value(*field); },
                              [field, n](const Value& v) { *field = detail::fromValue<S>(n, v); },
