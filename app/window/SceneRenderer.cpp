@@ -1,8 +1,6 @@
 #include "app/window/SceneRenderer.h"
 
 #include <algorithm>
-#include <chrono>
-#include <cstdio>
 #include <string>
 
 #include <glm/geometric.hpp>
@@ -133,11 +131,9 @@ SceneRenderer::SceneRenderer()
       lit_("lit mesh", kLitVertex, kLitFragment),
       depth_("shadow depth", kDepthVertex, kDepthFragment) {}
 
-static double T[8]; static int N;
-static double nowS(){ return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
 void SceneRenderer::draw(const FrameContents& frame, const engine::RenderSettings& settings, const DrawTarget& target,
                          double time) {
-  drawCalls_ = 0; glFinish(); double t0 = nowS();
+  drawCalls_ = 0;
   const float aspect = static_cast<float>(target.width) / static_cast<float>(std::max(target.height, 1));
   const CameraView& cam = frame.camera;
   const glm::mat4 view = glm::lookAtLH(cam.position, cam.position + cam.forward, cam.up);
@@ -147,7 +143,6 @@ void SceneRenderer::draw(const FrameContents& frame, const engine::RenderSetting
   const glm::mat4 viewProjection = projection * view;
 
   for (std::size_t i = 0; i < kPrimitiveCount; ++i) meshes_.upload(i, frame.meshes[i]);
-  glFinish(); double t1 = nowS(); T[0]+=t1-t0;
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
@@ -184,7 +179,6 @@ void SceneRenderer::draw(const FrameContents& frame, const engine::RenderSetting
     shadowMatrix = bias * sunViewProjection;
   }
 
-  glFinish(); double t2 = nowS(); T[1]+=t2-t1;
   // ---- the view ----
   glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
   glViewport(target.x, target.y, target.width, target.height);
@@ -237,7 +231,6 @@ void SceneRenderer::draw(const FrameContents& frame, const engine::RenderSetting
       ++drawCalls_;
     }
 
-  glFinish(); double t3 = nowS(); T[2]+=t3-t2;
   const glm::mat4 viewToWorld = glm::inverse(view);
   EffectView effectView{viewProjection, glm::vec3(viewToWorld[0]), glm::vec3(viewToWorld[1]), cam.position,
                         settings.fog, settings.fogColor, settings.fogDensity};
@@ -261,8 +254,6 @@ void SceneRenderer::draw(const FrameContents& frame, const engine::RenderSetting
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glBindVertexArray(0);
-  glFinish(); double t4 = nowS(); T[3]+=t4-t3;
-  if (++N % 100 == 0) { std::size_t n=0; for (auto&b: frame.meshes) n+=b.instances.size(); std::printf("upload %.2f shadow %.2f opaque %.2f effects %.2f ms (%zu inst)\n", T[0]*10, T[1]*10, T[2]*10, T[3]*10, n); for(double&x:T) x=0; }
 }
 
 }  // namespace app

@@ -388,11 +388,8 @@ void WindowApp::advanceWorld(double realDt) {
   if (steps == kMaxStepsPerFrame) accumulator_ = std::min(accumulator_, static_cast<double>(kStep));
 }
 
-static double W[3]; static int WN;
 void WindowApp::drawContent(const DrawTarget& target, const UiLayout& layout, int width, int height, bool onScreen) {
-  auto n0 = std::chrono::steady_clock::now();
   walker_.walk(world_, world_.time().time, frame_);
-  W[0] += std::chrono::duration<double>(std::chrono::steady_clock::now()-n0).count();
   if (frame_.camera.present) {
     gfx_->scene.draw(frame_, world_.renderSettings(), target, world_.time().time);
   } else {
@@ -417,11 +414,8 @@ void WindowApp::drawContent(const DrawTarget& target, const UiLayout& layout, in
     pointer.reference = layout.toReference(pointer_ * pixelsPerPoint());
     pointer.down = pointerDown_;
   }
-  glFinish(); auto n1 = std::chrono::steady_clock::now();
   uiView_->draw(frame_.ui, layout, pointer, seconds());
-  ui.end(); glFinish();
-  W[1] += std::chrono::duration<double>(std::chrono::steady_clock::now()-n1).count();
-  if (++WN % 100 == 0) { std::printf("walk %.2f ui %.2f ms (%zu ui)\n", W[0]*10, W[1]*10, frame_.ui.size()); W[0]=W[1]=0; }
+  ui.end();
   glDisable(GL_SCISSOR_TEST);
   if (!onScreen) return;
   ui.begin(width, height);
