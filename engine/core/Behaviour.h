@@ -68,7 +68,8 @@ class Behaviour : public Component {
   void invokeLater(std::function<void()> call, float seconds);
   bool enabled_ = true;
   bool started_ = false;
-  bool inWorld_ = false;  // registered in the world's update list
+  bool inWorld_ = false;      // registered in the world's update list
+  bool startQueued_ = false;  // waiting in the world's list of scripts to start
 };
 
 }  // namespace engine

@@ -92,11 +92,9 @@ void World::step(float unscaledDt) {
     scratch_.clear();
     std::swap(scratch_, startList_);
     for (Behaviour* b : scratch_) {
-      if (b->started_) continue;
-      if (!b->isActiveAndEnabled()) {
-        startList_.push_back(b);
-        continue;
-      }
+      b->startQueued_ = false;
+      // One that is switched off waits outside the list; enabling it queues it again.
+      if (b->started_ || !b->isActiveAndEnabled()) continue;
       b->started_ = true;
       guard(b->typeName(), "onStart", [&] { b->onStart(); });
     }
@@ -238,6 +236,7 @@ void World::registerComponent(Component& c) {
   if (auto* col = dynamic_cast<Collider*>(&c)) physics_.add(*col);
   if (auto* b = dynamic_cast<Behaviour*>(&c)) {
     b->inWorld_ = true;
+    b->startQueued_ = true;
     startList_.push_back(b);
     if (!c.type_ || c.type_->hasUpdate) {
       const int order = c.type_ ? c.type_->order : 0;
@@ -377,6 +376,10 @@ void World::createAndEnable(Component& c) {
   }
   if (c.isEnabled() && !c.enableNotified_ && o.activeInHierarchy()) {
     c.enableNotified_ = true;
+    if (auto* b = dynamic_cast<Behaviour*>(&c); b && b->inWorld_ && !b->started_ && !b->startQueued_) {
+      b->startQueued_ = true;  // it starts at the beginning of the next frame
+      startList_.push_back(b);
+    }
     guard(c.typeName(), "onEnable", [&] { c.onEnable(); });
   }
 }
@@ -411,7 +414,7 @@ void World::behaviourEnabledChanged(Behaviour& b) {
   if (!b.gameObject().activeInHierarchy()) return;
   if (b.enabled_) {
     createAndEnable(b);
-    if (!b.started_ && std::find(startList_.begin(), startList_.end(), &b) == startList_.end()) startList_.push_back(&b);
+
   } else if (b.enableNotified_) {
     b.enableNotified_ = false;
     guard(b.typeName(), "onDisable", [&] { b.onDisable(); });
