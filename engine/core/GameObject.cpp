@@ -1,5 +1,6 @@
 #include "engine/core/GameObject.h"
 
+#include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/World.h"
@@ -41,12 +42,19 @@ void GameObject::setActive(bool active) {
 
 glm::mat4 GameObject::localToWorld() const {
   glm::mat4 m = transform_.localMatrix();
-  for (const GameObject* p = parent_; p; p = p->parent_) m = p->transform_.localMatrix() * m;
+  for (const GameObject* p = parent_; p; p = p->parent_) {
+    if (p->transform_.isTranslationOnly())
+      m[3] += glm::vec4(p->transform_.localPosition, 0.0f);  // most groups only move their children
+    else
+      m = p->transform_.localMatrix() * m;
+  }
   return m;
 }
 
 glm::vec3 GameObject::position() const {
   if (!parent_) return transform_.localPosition;
+  if (parent_->transform_.isTranslationOnly() && !parent_->parent_)
+    return parent_->transform_.localPosition + transform_.localPosition;
   return glm::vec3(parent_->localToWorld() * glm::vec4(transform_.localPosition, 1.0f));
 }
 
@@ -55,7 +63,11 @@ void GameObject::setPosition(const glm::vec3& world) {
     transform_.localPosition = world;
     return;
   }
-  transform_.localPosition = glm::vec3(glm::inverse(parent_->localToWorld()) * glm::vec4(world, 1.0f));
+  if (parent_->transform_.isTranslationOnly() && !parent_->parent_) {
+    transform_.localPosition = world - parent_->transform_.localPosition;
+    return;
+  }
+  transform_.localPosition = glm::vec3(glm::affineInverse(parent_->localToWorld()) * glm::vec4(world, 1.0f));
 }
 
 glm::quat GameObject::rotation() const {

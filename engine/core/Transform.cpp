@@ -6,9 +6,14 @@
 namespace engine {
 
 glm::mat4 Transform::localMatrix() const {
-  glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition);
-  m *= glm::mat4_cast(localRotation);
-  return glm::scale(m, localScale);
+  // translate * rotate * scale, written out: the rotation's columns scaled, the position last.
+  const glm::mat3 r = glm::mat3_cast(localRotation);
+  return glm::mat4(glm::vec4(r[0] * localScale.x, 0.0f), glm::vec4(r[1] * localScale.y, 0.0f),
+                   glm::vec4(r[2] * localScale.z, 0.0f), glm::vec4(localPosition, 1.0f));
+}
+
+bool Transform::isTranslationOnly() const {
+  return localRotation == glm::quat(1.0f, 0.0f, 0.0f, 0.0f) && localScale == glm::vec3(1.0f);
 }
 
 glm::quat eulerDegrees(const glm::vec3& d) {

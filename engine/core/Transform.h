@@ -15,6 +15,8 @@ struct Transform {
 
   /// Local-to-parent matrix (translate * rotate * scale).
   glm::mat4 localMatrix() const;
+  /// No rotation and unit scale: the transform only moves (group objects mostly).
+  bool isTranslationOnly() const;
 };
 
 /// The rotation given by Euler angles in degrees, applied Z, then X, then Y (heading last).

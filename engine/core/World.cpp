@@ -5,6 +5,7 @@
 
 #include "engine/ads/AdServices.h"
 #include "engine/core/RefRemap.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/scene/Registry.h"
 #include "engine/scene/SceneLoad.h"
 #include "engine/scene/SceneBuilder.h"
@@ -232,8 +233,9 @@ void World::attachComponent(GameObject& object, Component& c) {
 }
 
 void World::registerComponent(Component& c) {
-  components_.push_back(&c);
+  byType_[c.type_].push_back(&c);
   if (auto* col = dynamic_cast<Collider*>(&c)) physics_.add(*col);
+  if (dynamic_cast<Rigidbody*>(&c)) physics_.bodiesChanged();
   if (auto* b = dynamic_cast<Behaviour*>(&c)) {
     b->inWorld_ = true;
     b->startQueued_ = true;
@@ -299,16 +301,18 @@ GameObject* World::findPath(const std::string& path) const {
 }
 
 Component* World::firstLive(const TypeInfo& type) const {
-  for (Component* c : components_)
-    if (c->typeInfo() == &type && c->gameObject().activeInHierarchy()) return c;
+  auto it = byType_.find(&type);
+  if (it == byType_.end()) return nullptr;
+  for (Component* c : it->second)
+    if (c->gameObject().activeInHierarchy()) return c;
   return nullptr;
 }
 
 std::size_t World::countLive(const TypeInfo& type) const {
-  std::size_t n = 0;
-  for (Component* c : components_)
-    if (c->typeInfo() == &type && c->gameObject().activeInHierarchy()) ++n;
-  return n;
+  auto it = byType_.find(&type);
+  if (it == byType_.end()) return 0;
+  return static_cast<std::size_t>(std::count_if(it->second.begin(), it->second.end(),
+                                                [](Component* c) { return c->gameObject().activeInHierarchy(); }));
 }
 
 GameObject* World::loadTemplate(const std::string& name) const {
@@ -453,10 +457,11 @@ void World::freeTrees(const std::vector<GameObject*>& doomedRoots) {
     o->destroying_ = true;
     for (auto& c : o->components_) {
       if (auto* col = dynamic_cast<Collider*>(c.get())) physics_.remove(*col);
+      if (dynamic_cast<Rigidbody*>(c.get())) physics_.bodiesChanged();
     }
   }
   auto dying = [](const Component* c) { return c->gameObject().destroying_; };
-  components_.erase(std::remove_if(components_.begin(), components_.end(), dying), components_.end());
+  for (auto& [type, list] : byType_) list.erase(std::remove_if(list.begin(), list.end(), dying), list.end());
   updateList_.erase(std::remove_if(updateList_.begin(), updateList_.end(), dying), updateList_.end());
   startList_.erase(std::remove_if(startList_.begin(), startList_.end(), dying), startList_.end());
   input_.queuedButtons_.erase(

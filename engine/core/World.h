@@ -18,7 +18,9 @@
 #include <cstdint>
 #include <exception>
 #include <filesystem>
+#include <algorithm>
 #include <functional>
+#include <unordered_map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -95,19 +97,23 @@ class World {
   /// The first live instance of T (on an object active in hierarchy), in creation order.
   template <class T>
   Ref<T> findObjectOfType() const {
-    for (Component* c : components_)
-      if (c && c->gameObject().activeInHierarchy())
-        if (auto* t = dynamic_cast<T*>(c)) return Ref<T>(t);
-    return {};
+    Component* best = nullptr;
+    forEachBucketOf<T>([&](const std::vector<Component*>& list, bool exact) {
+      for (Component* c : list) {
+        if (best && c->serial() > best->serial()) return;  // a bucket is in creation order
+        if ((exact || dynamic_cast<T*>(c)) && c->gameObject().activeInHierarchy()) {
+          best = c;
+          return;
+        }
+      }
+    });
+    return best ? Ref<T>(dynamic_cast<T*>(best)) : Ref<T>();
   }
   /// Every live instance of T, in creation order.
   template <class T>
   std::vector<Ref<T>> findObjectsOfType() const {
-    std::vector<Ref<T>> out;
-    for (Component* c : components_)
-      if (c && c->gameObject().activeInHierarchy())
-        if (auto* t = dynamic_cast<T*>(c)) out.emplace_back(t);
-    return out;
+    std::vector<T*> found = instancesOf<T>(true);
+    return std::vector<Ref<T>>(found.begin(), found.end());
   }
   /// The first live instance of exactly the registered class `type`, in creation order; or null.
   Component* firstLive(const TypeInfo& type) const;
@@ -116,11 +122,7 @@ class World {
   /// Every instance of T in the running scene, live or not, in creation order.
   template <class T>
   std::vector<T*> allOfType() const {
-    std::vector<T*> out;
-    for (Component* c : components_)
-      if (c && !c->gameObject().isTemplate())
-        if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
-    return out;
+    return instancesOf<T>(false);
   }
 
   /// The template named `name` (a prototype for copies), or null.
@@ -200,6 +202,30 @@ class World {
     std::unique_ptr<GameObject> object;
     std::uint64_t serial = 0;
   };
+
+  // Components are kept in one bucket per registered class (creation order within a bucket), so
+  // a look-up by class tests one instance per bucket instead of casting every component.
+  template <class T, class F>
+  void forEachBucketOf(F&& visit) const {
+    for (const auto& [type, list] : byType_) {
+      if (list.empty()) continue;
+      if (type == nullptr) visit(list, false);  // unregistered classes: test each one
+      else if (dynamic_cast<T*>(list.front())) visit(list, true);
+    }
+  }
+  template <class T>
+  std::vector<T*> instancesOf(bool liveOnly) const {
+    std::vector<Component*> found;
+    forEachBucketOf<T>([&](const std::vector<Component*>& list, bool exact) {
+      for (Component* c : list)
+        if ((exact || dynamic_cast<T*>(c)) && (liveOnly ? c->gameObject().activeInHierarchy() : true)) found.push_back(c);
+    });
+    std::sort(found.begin(), found.end(), [](Component* a, Component* b) { return a->serial() < b->serial(); });
+    std::vector<T*> out;
+    out.reserve(found.size());
+    for (Component* c : found) out.push_back(dynamic_cast<T*>(c));
+    return out;
+  }
   struct RunningRoutine {
     Routine::Handle handle;
     Behaviour* owner;
@@ -257,7 +283,7 @@ class World {
   std::vector<std::uint32_t> freeSlots_;
   std::vector<GameObject*> roots_;
   std::vector<GameObject*> templates_;
-  std::vector<Component*> components_;    // creation order; null holes compacted at flush
+  std::unordered_map<const TypeInfo*, std::vector<Component*>> byType_;  // see forEachBucketOf
   std::vector<Behaviour*> updateList_;    // by execution order, then creation
   std::vector<Behaviour*> startList_;     // created, not yet started
   std::vector<Behaviour*> scratch_;       // snapshot buffer, reused every frame

@@ -40,7 +40,11 @@ void PathFollower::onUpdate() {
 
 void PathFollower::place() {
   if (points.size() < 2) return;
-  const float total = length();
+  if (lengthFor_ != points.size()) {  // the points are scene data: measure them once
+    length_ = length();
+    lengthFor_ = points.size();
+  }
+  const float total = length_;
   if (total <= 0.0f) return;
   distance_ = std::fmod(distance_, total);
   if (distance_ < 0.0f) distance_ += total;

@@ -39,6 +39,8 @@ class PathFollower : public Behaviour {
   float distance_ = 0.0f;
   bool paused_ = false;
   double resumeAt_ = 0.0;  // scaled time; 0 = until resume()
+  float length_ = 0.0f;     // length() of the points, measured when their count changes
+  std::size_t lengthFor_ = 0;
 };
 
 }  // namespace engine

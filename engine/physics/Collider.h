@@ -44,6 +44,19 @@ class Collider : public Component {
   virtual bool overlaps(const Collider& other) const = 0;
   /// The Rigidbody on this object or its nearest ancestor that has one, or null.
   Rigidbody* attachedRigidbody() const;
+  /// The same, remembered between physics steps until forgetBody() (a body came or went).
+  Rigidbody* cachedRigidbody() const {
+    if (!bodyKnown_) {
+      body_ = attachedRigidbody();
+      bodyKnown_ = true;
+    }
+    return body_;
+  }
+  void forgetBody() const { bodyKnown_ = false; }
+
+ private:
+  mutable Rigidbody* body_ = nullptr;
+  mutable bool bodyKnown_ = false;
 };
 
 /// An oriented box: `size` in local units, centred on `center`.

@@ -72,12 +72,17 @@ void Physics::step(std::vector<TriggerEvent>& entered, std::vector<TriggerEvent>
     dirty_ = false;
   }
 
+  if (bodiesChanged_) {
+    for (Collider* c : colliders_) c->forgetBody();
+    bodiesChanged_ = false;
+  }
+
   // 1. Boxes of every volume that takes part this step.
   entries_.clear();
   bodies_.clear();
   for (Collider* c : colliders_) {
     if (!c->enabled || !c->gameObject().activeInHierarchy()) continue;
-    const void* body = c->attachedRigidbody();
+    const void* body = c->cachedRigidbody();
     if (body) bodies_.push_back(entries_.size());
     entries_.push_back({c, c->worldBounds(), body});
   }

@@ -29,6 +29,8 @@ class Physics {
   /// Registers a collider (the World does this when it is attached) / forgets it when destroyed.
   void add(Collider& c);
   void remove(Collider& c);
+  /// A Rigidbody was added or removed: colliders look for their body again.
+  void bodiesChanged() { bodiesChanged_ = true; }
   /// Forgets every collider and overlap (scene replacement).
   void clear();
 
@@ -61,6 +63,7 @@ class Physics {
   std::vector<std::size_t> order_;
   std::vector<Pair> current_, previous_;
   bool dirty_ = false;  // a collider was removed: null holes to compact
+  bool bodiesChanged_ = false;
 };
 
 }  // namespace engine
