@@ -150,6 +150,32 @@ TEST_F(RunControllerTest, EnvironmentsGoOnTheMarkerOfTheirKind) {
   }
 }
 
+TEST_F(RunControllerTest, ASingleTemplateFillsEverySlotWithItsKind) {
+  startRun();
+  handler().ENV = {world->loadTemplate("farm")};
+  handler().level1spawn();
+  handler().level2spawn();
+  handler().level3spawn();
+  EXPECT_EQ(handler().Level1ENV->position(), at("/Level1POS/Farm").position());
+  EXPECT_EQ(handler().Level2ENV->position(), at("/Level2POS/Farm").position());
+  EXPECT_EQ(handler().Level3ENV->position(), at("/Level3POS/Farm").position());
+}
+
+TEST_F(RunControllerTest, AWaveOfOneOrNoChildSwitchesNothingOnAndEndsAtOnce) {
+  startRun();
+  for (int children : {1, 0}) {
+    handler().tapToStart->setActive(true);
+    handler().Level1Traffic->child(0).setActive(false);
+    handler().Level1TrafficIndex = children;
+    handler().Level1TrafficCount = 0;
+    handler().startRoutine(handler().LevelOneTraffic(), "LevelOneTraffic");
+    frames(1);
+    EXPECT_FALSE(shown("/Canvas/HUD/TapToStart")) << children;
+    EXPECT_FALSE(shown("/Level1Traffic/Car1")) << children;
+    EXPECT_EQ(handler().Level1TrafficCount, 0) << children;
+  }
+}
+
 TEST_F(RunControllerTest, AnUnknownKindStaysWhereCopiedAndTheFirstSlotStillClearsTheOthers) {
   startRun();
   engine::GameObject& odd = world->createObject("desert");
