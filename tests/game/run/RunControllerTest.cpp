@@ -13,17 +13,7 @@
 namespace game::tests {
 namespace {
 
-class RunControllerTest : public RunWorld {
- protected:
-  /// Moves the bus into the trigger volume at `path` and out again.
-  void enter(const std::string& path) {
-    const glm::vec3 back = at("/Bus").position();
-    at("/Bus").setPosition(at(path).position());
-    frames(1);
-    at("/Bus").setPosition(back);
-    frames(1);
-  }
-};
+class RunControllerTest : public RunWorld {};
 
 TEST_F(RunControllerTest, AFreshStoreShowsLevelZeroNoDiamondsAndBusZero) {
   load();
@@ -195,29 +185,29 @@ TEST_F(RunControllerTest, AnUnknownKindStaysWhereCopiedAndTheFirstSlotStillClear
 TEST_F(RunControllerTest, TheRoadTriggersPlaceEnvironmentsAndSwitchTheWaves) {
   startRun();
   engine::GameObject* firstEnv = handler().Level1ENV.get();
-  enter("/EnvSpawn");
+  passThrough("/EnvSpawn");
   EXPECT_EQ(EnvSpawnScript::no, 1);
   ASSERT_TRUE(handler().Level2ENV);
   EXPECT_FALSE(handler().Level3ENV);
 
-  enter("/TrafficStart");
+  passThrough("/TrafficStart");
   EXPECT_EQ(TrafficStartScript::index, 1);
   EXPECT_FALSE(shown("/Level1Traffic"));
   EXPECT_TRUE(handler().Level2Traffic->activeSelf());
   EXPECT_FALSE(handler().Level1ENV) << "the first slot's copy is gone";
   (void)firstEnv;
 
-  enter("/EnvSpawn");
+  passThrough("/EnvSpawn");
   EXPECT_EQ(EnvSpawnScript::no, 2);
   ASSERT_TRUE(handler().Level3ENV);
 
   // After the start-up the third wave exists already: the group is only switched.
   engine::GameObject* wave3 = handler().Level3Traffic.get();
-  enter("/TrafficStart");
+  passThrough("/TrafficStart");
   EXPECT_FALSE(handler().Level2Traffic->activeSelf());
   EXPECT_TRUE(wave3->activeSelf());
   EXPECT_FALSE(handler().Level2ENV);
-  enter("/TrafficStart");
+  passThrough("/TrafficStart");
   EXPECT_EQ(TrafficStartScript::index, 3);
   EXPECT_EQ(handler().Level3Traffic.get(), wave3) << "nothing new is made";
   EXPECT_TRUE(wave3->activeSelf());
@@ -227,8 +217,8 @@ TEST_F(RunControllerTest, TheRoadTriggersPlaceEnvironmentsAndSwitchTheWaves) {
 TEST_F(RunControllerTest, TheSecondTrafficTriggerBeforeTheFirstRestartMakesWaveThree) {
   startRun();
   GamePlayHandler::level3index = 1;
-  enter("/TrafficStart");
-  enter("/TrafficStart");
+  passThrough("/TrafficStart");
+  passThrough("/TrafficStart");
   EXPECT_TRUE(logged("helloooooooooooooo"));
   EXPECT_EQ(handler().Level3Traffic->name(), "Level3Traffic(Clone)");
   EXPECT_EQ(GamePlayHandler::level3index, 2);
@@ -252,7 +242,7 @@ TEST_F(RunControllerTest, OnlyTheBusCountsAtTheRoadTriggers) {
   EXPECT_EQ(EnvSpawnScript::no, 0);
   EXPECT_EQ(TrafficStartScript::index, 0);
   EXPECT_TRUE(shown("/OldPiece"));
-  enter("/EnvOff");
+  passThrough("/EnvOff");
   EXPECT_FALSE(shown("/OldPiece"));
 }
 

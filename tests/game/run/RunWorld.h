@@ -101,6 +101,14 @@ class RunWorld : public ::testing::Test {
     }
     return false;
   }
+  /// Moves the bus into the trigger volume at `path` for a frame, then back where it was for one.
+  void passThrough(const std::string& path) {
+    const glm::vec3 back = at("/Bus").position();
+    at("/Bus").setPosition(at(path).position());
+    frames(1);
+    at("/Bus").setPosition(back);
+    frames(1);
+  }
   /// Puts a traffic vehicle on the bus; the overlap begins in the next frame's physics step.
   void hitBusWith(const std::string& vehicle) { at(vehicle).setPosition(at("/Bus").position()); }
   /// Ads: the rewarded video ready or not, and the primary network's rewarded ad with it.

@@ -35,14 +35,6 @@ class HazardsAndPickupsTest : public RunWorld {
     adsReady(true);
   }
   EnemyScript& car(int n) const { return on<EnemyScript>("/Level1Traffic/Car" + std::to_string(n)); }
-  /// Moves the bus through a trigger volume at `path`: in, one frame, out, one frame.
-  void passThrough(const std::string& path) {
-    const glm::vec3 back = at("/Bus").position();
-    at("/Bus").setPosition(at(path).position());
-    frames(1);
-    at("/Bus").setPosition(back);
-    frames(1);
-  }
 };
 
 TEST_F(HazardsAndPickupsTest, AnArmedVehicleCrashesTheBusInOrder) {
