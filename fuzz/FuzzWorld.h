@@ -1,11 +1,12 @@
 #pragma once
-// The world every fuzz target builds into: the game's real registry, a memory store, the headless
-// outside world, and throw-away content and data folders. Made once per fuzzing process, since
-// each input only needs a fresh scene, not a fresh world.
+// What the fuzz targets build their worlds on: the game's real registry (made once per fuzzing
+// process) and, per world, a memory store and the headless outside world of its own, so that an
+// input leaves nothing behind for the next one (nor allocations that look like a leak).
 
 #include <unistd.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "engine/core/World.h"
@@ -16,29 +17,34 @@
 
 namespace fuzz {
 
-struct FuzzWorld {
+/// The registry and the folders, for the whole fuzzing process.
+struct FuzzServices {
   engine::Registry registry;
-  engine::MemoryStore store;
-  engine::HeadlessOutsideWorld outside;
+  std::filesystem::path contentDir;
   std::filesystem::path dataDir;
-  engine::World world;
 
-  /// `contentDir` holds the scenes the target loads (the game's real content, or a fresh folder).
-  explicit FuzzWorld(const std::filesystem::path& contentDir)
-      : dataDir((game::registerGameTypes(registry), freshDataDir())),
-        world(registry, store, outside, engine::WorldConfig{contentDir, dataDir, 1}) {
-    outside.setLog(&world.log());
+  /// `content` holds scenes.json and the scenes (the game's real content, or any folder).
+  explicit FuzzServices(std::filesystem::path content)
+      : contentDir(std::move(content)),
+        dataDir(std::filesystem::temp_directory_path() / ("crosstown-fuzz-" + std::to_string(::getpid()))) {
+    game::registerGameTypes(registry);
+    std::filesystem::create_directories(dataDir);
   }
-  ~FuzzWorld() {
+  ~FuzzServices() {
     std::error_code ignored;
     std::filesystem::remove_all(dataDir, ignored);
   }
+};
 
- private:
-  static std::filesystem::path freshDataDir() {
-    auto dir = std::filesystem::temp_directory_path() / ("crosstown-fuzz-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    return dir;
+/// One world with its own store and outside world. One at a time: the newest world is current.
+struct FuzzWorld {
+  engine::MemoryStore store;
+  engine::HeadlessOutsideWorld outside;
+  engine::World world;
+
+  explicit FuzzWorld(FuzzServices& services)
+      : world(services.registry, store, outside, engine::WorldConfig{services.contentDir, services.dataDir, 1}) {
+    outside.setLog(&world.log());
   }
 };
 

@@ -13,7 +13,8 @@
 #include "fuzz/FuzzWorld.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static fuzz::FuzzWorld fw(std::filesystem::temp_directory_path());
+  static fuzz::FuzzServices services(std::filesystem::temp_directory_path());
+  static fuzz::FuzzWorld fw(services);
   const std::string text(reinterpret_cast<const char*>(data), size);
   try {
     auto document = engine::SceneDocument::parseText(text, "fuzz.json");

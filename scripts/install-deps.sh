@@ -14,6 +14,9 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   # the app test draws under a virtual X server with Mesa's software renderer
   xvfb xauth mesa-utils libgl1-mesa-dri
+  # reliability checks (scripts/test-hardening.sh): clang with libFuzzer and the sanitizer
+  # runtimes, and llvm-symbolizer for readable sanitizer reports
+  clang libclang-rt-14-dev llvm
 )
 
 missing=()

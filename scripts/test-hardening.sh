@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# Reliability checks, run by scripts/test.sh after the ordinary tests (about 4 minutes on 15 cores):
+#  1. the unit tests and scenario scripts again, built with AddressSanitizer and
+#     UndefinedBehaviorSanitizer (preset asan, g++, no window): a memory error, a leak or any
+#     undefined behaviour fails the test it happens in;
+#  2. the libFuzzer targets of fuzz/ (clang, with both sanitizers): each replays its saved corpus
+#     (fuzz/corpus/<target>/), then all of them fuzz side by side for FUZZ_SECONDS (default 60)
+#     each. A crash, an escaped exception or a sanitizer report fails the step; the input that
+#     caused it is kept in build/fuzz/findings/ — add it to the target's saved corpus once fixed.
+#
+# Longer runs (before a release, or after a change to the scene loader, the scenario parser or
+# the store's readers), e.g. an hour per target on all cores:
+#   FUZZ_SECONDS=3600 FUZZ_WORKERS=5 scripts/test-hardening.sh
+# or one target by hand, after this script has built it:
+#   build/fuzz/fuzz_scene_file -dict=fuzz/dict/scene_file.dict -fork=15 -max_total_time=3600 \
+#     build/fuzz/corpus/scene_file fuzz/corpus/scene_file
+# then fold the inputs that reach new code into the saved corpus (keep it small):
+#   build/fuzz/fuzz_scene_file -merge=1 fuzz/corpus/scene_file build/fuzz/corpus/scene_file
+# Options: FUZZ_SECONDS, FUZZ_WORKERS (processes per target, default 1), FUZZ_ONLY=1 (skip step 1).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+jobs="$(nproc)"
+seconds="${FUZZ_SECONDS:-60}"
+workers="${FUZZ_WORKERS:-1}"
+
+if [ "${FUZZ_ONLY:-0}" != 1 ]; then
+  echo "== sanitizer build: unit tests and scenario scripts under AddressSanitizer and UndefinedBehaviorSanitizer"
+  cmake --preset asan > /dev/null
+  cmake --build --preset asan -j "$jobs"
+  ctest --preset asan -j "$jobs"
+fi
+
+echo "== fuzz targets (libFuzzer, clang)"
+cmake -S . -B build/fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
+  "-DCMAKE_CXX_FLAGS_DEBUG=-g -O1" -DCROSSTOWN_FUZZ=ON -DCROSSTOWN_WINDOW=OFF -DCROSSTOWN_TESTS=OFF \
+  -DCROSSTOWN_BENCH=OFF > /dev/null
+targets=()
+for src in fuzz/*.cpp; do targets+=("$(basename "$src" .cpp)"); done
+cmake --build build/fuzz -j "$jobs" --target "${targets[@]/#/fuzz_}"
+
+findings=build/fuzz/findings
+mkdir -p "$findings"
+export ASAN_OPTIONS="detect_leaks=1:check_initialization_order=1:strict_string_checks=1${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
+common=(-timeout=60 -rss_limit_mb=4096 -print_final_stats=1 -artifact_prefix="$findings/")
+
+run_target() {  # run_target NAME: replay the saved corpus, then fuzz; output in build/fuzz/NAME*.log
+  local name=$1 bin=build/fuzz/fuzz_$1 log=build/fuzz/$1.log work=build/fuzz/corpus/$1
+  local options=("${common[@]}") forks=$workers
+  [ -f "fuzz/dict/$name.dict" ] && options+=(-dict="fuzz/dict/$name.dict")
+  # One input of this target loads the whole game scene and plays 300 frames (about a second):
+  # it gets the cores the others leave, and long inputs from the start.
+  if [ "$name" = stored_progress ]; then
+    options+=(-max_len=256 -len_control=0)
+    [ -n "${FUZZ_WORKERS:-}" ] || forks=$((jobs > 3 ? jobs - 2 : 1))
+  fi
+  [ "$forks" -gt 1 ] && options+=(-fork="$forks")
+  mkdir -p "$work"
+  "$bin" "${common[@]}" -runs=0 "fuzz/corpus/$name" > "$log.replay" 2>&1 || { cat "$log.replay" > "$log"; return 1; }
+  "$bin" "${options[@]}" -max_total_time="$seconds" "$work" "fuzz/corpus/$name" > "$log" 2>&1
+}
+
+executions() {  # executions LOG: the executions a fuzzing run reports (one process, or the fork total)
+  grep -oE 'stat::number_of_executed_units: [0-9]+' "$1" | tail -1 | grep -oE '[0-9]+$' ||
+    grep -oE '^#[0-9]+' "$1" | tail -1 | tr -d '#' || echo 0
+}
+
+pids=()
+for t in "${targets[@]}"; do
+  run_target "$t" &
+  pids+=($!)
+done
+passed=0 failed=0
+for i in "${!targets[@]}"; do
+  t=${targets[$i]} log=build/fuzz/${targets[$i]}.log
+  if wait "${pids[$i]}"; then status=ok; passed=$((passed + 1)); else status=FAILED; failed=$((failed + 1)); fi
+  replayed=$(find "fuzz/corpus/$t" -type f | wc -l)
+  runs=$(executions "$log")
+  echo "fuzz_$t: $status — saved corpus of $replayed inputs replayed, $runs executions in ${seconds} s"
+  if [ "$status" = FAILED ]; then
+    grep -E 'ERROR:|runtime error|SUMMARY|what\(\)|Test unit written' "$log" | head -20
+    echo "(full output: $log)"
+  fi
+done
+echo "fuzz: $passed passed, $failed failed"
+[ "$failed" -eq 0 ]
