@@ -3,7 +3,11 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__EMSCRIPTEN__)
+#include "app/web/WebAudioDevice.h"
+#else
 #include <SDL.h>
+#endif
 
 #include "engine/core/World.h"
 #include "engine/media/AudioSource.h"
@@ -14,6 +18,19 @@ namespace {
 constexpr float kMasterGain = 0.8f;
 }
 
+#if defined(__EMSCRIPTEN__)
+// The browser's output: sound starts with the player's first touch, click or key.
+AudioOutput::AudioOutput() {
+  const int rate = WebAudioDevice::open(&AudioOutput::callback, this, why_);
+  if (rate <= 0) return;
+  rate_ = rate;
+  device_ = 1;
+}
+
+AudioOutput::~AudioOutput() {
+  if (device_ != 0) WebAudioDevice::close();
+}
+#else
 AudioOutput::AudioOutput() {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     why_ = std::string("no sound system: ") + SDL_GetError();
@@ -44,6 +61,7 @@ AudioOutput::~AudioOutput() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
 }
+#endif
 
 void AudioOutput::sync(const engine::World& world, bool muted) {
   if (device_ == 0) return;

@@ -1,5 +1,8 @@
 #include "app/window/MeshLibrary.h"
 
+#include <cstdint>
+#include <map>
+
 #include "app/window/PrimitiveMeshes.h"
 
 namespace app {
@@ -16,14 +19,29 @@ void instanceAttributes(std::size_t first) {
   gl::floatAttribute(kColor, 4, sizeof(MeshInstance), base + offsetof(MeshInstance, color), 1);
   gl::floatAttribute(kFlags, 4, sizeof(MeshInstance), base + offsetof(MeshInstance, flags), 1);
 }
+// Shares the vertices that triangles have in common, so each is shaded once per instance.
+void share(const std::vector<MeshVertex>& triangles, std::vector<MeshVertex>& vertices, std::vector<std::uint16_t>& indices) {
+  auto key = [](const MeshVertex& v) {
+    std::array<float, 6> k{v.position.x, v.position.y, v.position.z, v.normal.x, v.normal.y, v.normal.z};
+    return k;
+  };
+  std::map<std::array<float, 6>, std::uint16_t> seen;
+  for (const MeshVertex& v : triangles) {
+    auto [it, added] = seen.emplace(key(v), static_cast<std::uint16_t>(vertices.size()));
+    if (added) vertices.push_back(v);
+    indices.push_back(it->second);
+  }
+}
 }  // namespace
 
 MeshLibrary::MeshLibrary() {
   const auto& names = primitiveNames();
   for (std::size_t i = 0; i < kPrimitiveCount; ++i) {
     Mesh& m = meshes_[i];
-    const std::vector<MeshVertex> vertices = buildPrimitive(names[i]);
-    m.vertexCount = static_cast<GLsizei>(vertices.size());
+    std::vector<MeshVertex> vertices;
+    std::vector<std::uint16_t> indices;
+    share(buildPrimitive(names[i]), vertices, indices);
+    m.indexCount = static_cast<GLsizei>(indices.size());
     glGenVertexArrays(1, &m.vao);
     glBindVertexArray(m.vao);
     glGenBuffers(1, &m.vertices);
@@ -32,6 +50,10 @@ MeshLibrary::MeshLibrary() {
                  GL_STATIC_DRAW);
     gl::floatAttribute(kPosition, 3, sizeof(MeshVertex), offsetof(MeshVertex, position));
     gl::floatAttribute(kNormal, 3, sizeof(MeshVertex), offsetof(MeshVertex, normal));
+    glGenBuffers(1, &m.indices);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indices);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint16_t)),
+                 indices.data(), GL_STATIC_DRAW);
     glGenBuffers(1, &m.instances);
     glBindBuffer(GL_ARRAY_BUFFER, m.instances);
     instanceAttributes(0);
@@ -42,21 +64,22 @@ MeshLibrary::MeshLibrary() {
 MeshLibrary::~MeshLibrary() {
   for (Mesh& m : meshes_) {
     glDeleteBuffers(1, &m.vertices);
+    glDeleteBuffers(1, &m.indices);
     glDeleteBuffers(1, &m.instances);
     glDeleteVertexArrays(1, &m.vao);
   }
 }
 
-void MeshLibrary::upload(std::size_t mesh, const MeshBucket& bucket) {
+void MeshLibrary::upload(std::size_t mesh, const std::vector<MeshInstance>& instances) {
   Mesh& m = meshes_[mesh];
-  if (bucket.instances.empty()) return;
+  if (instances.empty()) return;
   glBindBuffer(GL_ARRAY_BUFFER, m.instances);
-  const std::size_t bytes = bucket.instances.size() * sizeof(MeshInstance);
-  if (bucket.instances.size() > m.capacity) {
-    m.capacity = bucket.instances.size() + bucket.instances.size() / 2;
+  const std::size_t bytes = instances.size() * sizeof(MeshInstance);
+  if (instances.size() > m.capacity) {
+    m.capacity = instances.size() + instances.size() / 2;
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.capacity * sizeof(MeshInstance)), nullptr, GL_DYNAMIC_DRAW);
   }
-  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), bucket.instances.data());
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances.data());
 }
 
 void MeshLibrary::draw(std::size_t mesh, std::size_t first, std::size_t count) const {
@@ -67,7 +90,7 @@ void MeshLibrary::draw(std::size_t mesh, std::size_t first, std::size_t count) c
   // first instance instead.
   glBindBuffer(GL_ARRAY_BUFFER, m.instances);
   instanceAttributes(first);
-  glDrawArraysInstanced(GL_TRIANGLES, 0, m.vertexCount, static_cast<GLsizei>(count));
+  glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_SHORT, nullptr, static_cast<GLsizei>(count));
 }
 
 }  // namespace app

@@ -18,14 +18,14 @@ class MeshLibrary {
   MeshLibrary& operator=(const MeshLibrary&) = delete;
 
   /// Uploads the instances of primitive `mesh` for this frame.
-  void upload(std::size_t mesh, const MeshBucket& bucket);
+  void upload(std::size_t mesh, const std::vector<MeshInstance>& instances);
   /// Draws instances [first, first + count) of the last upload of `mesh`.
   void draw(std::size_t mesh, std::size_t first, std::size_t count) const;
 
  private:
   struct Mesh {
-    GLuint vao = 0, vertices = 0, instances = 0;
-    GLsizei vertexCount = 0;
+    GLuint vao = 0, vertices = 0, indices = 0, instances = 0;
+    GLsizei indexCount = 0;
     std::size_t capacity = 0;  // instances the buffer holds
   };
   std::array<Mesh, kPrimitiveCount> meshes_;

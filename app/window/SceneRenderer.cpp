@@ -6,6 +6,7 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "app/window/Frustum.h"
 #include "app/window/PrimitiveMeshes.h"
 
 namespace app {
@@ -131,6 +132,12 @@ SceneRenderer::SceneRenderer()
       lit_("lit mesh", kLitVertex, kLitFragment),
       depth_("shadow depth", kDepthVertex, kDepthFragment) {}
 
+std::size_t SceneRenderer::lastInstancesDrawn() const {
+  std::size_t n = 0;
+  for (const Visible& v : visible_) n += v.instances.size();
+  return n;
+}
+
 void SceneRenderer::draw(const FrameContents& frame, const engine::RenderSettings& settings, const DrawTarget& target,
                          double time) {
   drawCalls_ = 0;
@@ -142,7 +149,32 @@ void SceneRenderer::draw(const FrameContents& frame, const engine::RenderSetting
                             std::max(cam.farPlane, cam.nearPlane + 0.1f));
   const glm::mat4 viewProjection = projection * view;
 
-  for (std::size_t i = 0; i < kPrimitiveCount; ++i) meshes_.upload(i, frame.meshes[i]);
+  // Only what the sun's map or the camera can see goes to the GPU: per primitive, the shadow
+  // casters in the sun's box, then the opaque and the see-through instances in the view.
+  const bool shadows = frame.sun.present && settings.shadowDistance > 0.0f;
+  SunView sun{glm::mat4(1.0f), 0.0f};
+  if (shadows) sun = shadows_.fit(cam, aspect, frame.sun.direction, settings.shadowDistance);
+  const Frustum inView = Frustum::of(viewProjection), inSun = Frustum::of(sun.viewProjection);
+  for (std::size_t i = 0; i < kPrimitiveCount; ++i) {
+    const MeshBucket& bucket = frame.meshes[i];
+    Visible& v = visible_[i];
+    v.instances.clear();
+    auto keep = [&](std::size_t from, std::size_t to, const Frustum& volume) {
+      for (std::size_t k = from; k < to; ++k) {
+        const MeshInstance& inst = bucket.instances[k];
+        // The primitives fit the unit cube: half its edge along each (scaled) axis bounds them.
+        const float radius = 0.5f * (glm::length(glm::vec3(inst.model[0])) + glm::length(glm::vec3(inst.model[1])) +
+                                     glm::length(glm::vec3(inst.model[2])));
+        if (volume.sees(glm::vec3(inst.model[3]), radius)) v.instances.push_back(inst);
+      }
+    };
+    if (shadows) keep(0, bucket.casters, inSun);
+    v.casters = v.instances.size();
+    keep(0, bucket.opaque, inView);
+    v.opaqueEnd = v.instances.size();
+    keep(bucket.opaque, bucket.instances.size(), inView);
+    meshes_.upload(i, v.instances);
+  }
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
@@ -155,28 +187,23 @@ void SceneRenderer::draw(const FrameContents& frame, const engine::RenderSetting
   glFrontFace(GL_CW);
 
   // ---- the sun's shadow pass ----
-  const bool shadows = frame.sun.present && settings.shadowDistance > 0.0f;
   glm::mat4 shadowMatrix(0.0f);
-  float shadowTexelWorld = 0.0f;
   if (shadows) {
-    const SunView sun = shadows_.fit(cam, aspect, frame.sun.direction, settings.shadowDistance);
-    const glm::mat4& sunViewProjection = sun.viewProjection;
-    shadowTexelWorld = sun.texelSize;
     shadows_.beginPass();
     glDisable(GL_CULL_FACE);  // open meshes (planes) cast from both sides
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(2.0f, 4.0f);
     depth_.use();
-    depth_.set("uViewProjection", sunViewProjection);
+    depth_.set("uViewProjection", sun.viewProjection);
     for (std::size_t i = 0; i < kPrimitiveCount; ++i)
-      if (frame.meshes[i].casters > 0) {
-        meshes_.draw(i, 0, frame.meshes[i].casters);
+      if (visible_[i].casters > 0) {
+        meshes_.draw(i, 0, visible_[i].casters);
         ++drawCalls_;
       }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glEnable(GL_CULL_FACE);
     const glm::mat4 bias = glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)) * glm::scale(glm::mat4(1.0f), glm::vec3(0.5f));
-    shadowMatrix = bias * sunViewProjection;
+    shadowMatrix = bias * sun.viewProjection;
   }
 
   // ---- the view ----
@@ -201,7 +228,7 @@ void SceneRenderer::draw(const FrameContents& frame, const engine::RenderSetting
   lit_.set("uShadows", shadows ? 1 : 0);
   lit_.set("uShadowDistance", std::max(settings.shadowDistance, 1.0f));
   lit_.set("uShadowTexel", 1.0f / static_cast<float>(shadows_.size()));
-  lit_.set("uNormalOffset", shadows ? 1.5f * shadowTexelWorld : 0.0f);
+  lit_.set("uNormalOffset", shadows ? 1.5f * sun.texelSize : 0.0f);
   shadows_.bindTexture(0);
   lit_.set("uShadowMap", 0);
 
@@ -223,10 +250,10 @@ void SceneRenderer::draw(const FrameContents& frame, const engine::RenderSetting
 
   const std::size_t plane = static_cast<std::size_t>(primitiveIndex("plane"));
   for (std::size_t i = 0; i < kPrimitiveCount; ++i)
-    if (frame.meshes[i].opaque > 0) {
+    if (visible_[i].opaqueEnd > visible_[i].casters) {
       // Open meshes (planes) are seen from both sides.
       if (i == plane) glDisable(GL_CULL_FACE);
-      meshes_.draw(i, 0, frame.meshes[i].opaque);
+      meshes_.draw(i, visible_[i].casters, visible_[i].opaqueEnd - visible_[i].casters);
       if (i == plane) glEnable(GL_CULL_FACE);
       ++drawCalls_;
     }
@@ -242,9 +269,9 @@ void SceneRenderer::draw(const FrameContents& frame, const engine::RenderSetting
   glDepthMask(GL_FALSE);
   lit_.use();
   for (std::size_t i = 0; i < kPrimitiveCount; ++i) {
-    const MeshBucket& b = frame.meshes[i];
-    if (b.instances.size() > b.opaque) {
-      meshes_.draw(i, b.opaque, b.instances.size() - b.opaque);
+    const Visible& v = visible_[i];
+    if (v.instances.size() > v.opaqueEnd) {
+      meshes_.draw(i, v.opaqueEnd, v.instances.size() - v.opaqueEnd);
       ++drawCalls_;
     }
   }

@@ -3,7 +3,9 @@
 // ambient light and lamps, the sun's shadows within the shadow distance, fog, tyre trails and
 // particle effects — from the active camera.
 
+#include <array>
 #include <memory>
+#include <vector>
 
 #include "app/window/DrawTarget.h"
 #include "app/window/EffectRenderer.h"
@@ -23,8 +25,17 @@ class SceneRenderer {
   void draw(const FrameContents& frame, const engine::RenderSettings& settings, const DrawTarget& target, double time);
   /// Draw calls issued by the last draw (shadow pass included).
   int lastDrawCalls() const { return drawCalls_; }
+  /// Mesh instances the last draw sent to the GPU (shadow casters and the view).
+  std::size_t lastInstancesDrawn() const;
 
  private:
+  // The instances of one primitive that survived culling: [0, casters) for the sun's map,
+  // [casters, opaqueEnd) opaque in view, [opaqueEnd, end) see-through in view.
+  struct Visible {
+    std::vector<MeshInstance> instances;
+    std::size_t casters = 0, opaqueEnd = 0;
+  };
+  std::array<Visible, kPrimitiveCount> visible_;
   MeshLibrary meshes_;
   ShadowMap shadows_;
   ShaderProgram lit_;

@@ -542,8 +542,11 @@ void WindowApp::measureFrame() {
   SDL_GL_GetDrawableSize(window_, &w, &h);
   std::size_t instances = 0;
   for (const MeshBucket& b : frame_.meshes) instances += b.instances.size();
-  std::printf("measure: game %.1f fps (%.2f ms), empty frame %.1f fps (%.2f ms), %dx%d px, %zu mesh instances, %d draw calls\n",
-              gameFps_, 1000.0 / gameFps_, fps, 1000.0 / fps, w, h, instances, gfx_->scene.lastDrawCalls() + gfx_->ui.drawCalls());
+  std::printf(
+      "measure: game %.1f fps (%.2f ms), empty frame %.1f fps (%.2f ms), %dx%d px, %zu mesh instances (%zu drawn), %d "
+      "draw calls\n",
+      gameFps_, 1000.0 / gameFps_, fps, 1000.0 / fps, w, h, instances, gfx_->scene.lastInstancesDrawn(),
+      gfx_->scene.lastDrawCalls() + gfx_->ui.drawCalls());
   std::fflush(stdout);
   measurePhase_ = 0;
   SDL_GL_SetSwapInterval(options_.vsync ? 1 : 0);

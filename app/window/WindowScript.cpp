@@ -7,6 +7,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/store/ProgressStore.h"
+#include "engine/ui/TextLabel.h"
 #include "engine/ui/UIRect.h"
 
 namespace app {
@@ -46,7 +48,7 @@ WindowScript WindowScript::load(const std::filesystem::path& file) {
     };
     double n = 0;
     const std::size_t argc = c.args.size();
-    if (c.verb == "wait" || c.verb == "measure") {
+    if (c.verb == "wait" || c.verb == "sleep" || c.verb == "measure") {
       if (argc != 1 || !isNumber(c.args[0], n) || n < 0) bad(c.verb + " needs a number of seconds");
     } else if (c.verb == "wait-visible" || c.verb == "wait-hidden") {
       if (argc < 1 || argc > 2 || (argc == 2 && !isNumber(c.args[1], n))) bad(c.verb + " needs PATH [SECONDS]");
@@ -60,10 +62,11 @@ WindowScript WindowScript::load(const std::filesystem::path& file) {
     } else if (c.verb == "capture") {
       if (argc < 1 || argc > 2 || (argc == 2 && (!isNumber(c.args[1], n) || n < 1))) bad("capture needs FILE [FACTOR]");
     } else if (c.verb == "print-position" || c.verb == "print-visible" || c.verb == "open-url" ||
-               c.verb == "capture-window" || c.verb == "click-if-visible") {
+               c.verb == "capture-window" || c.verb == "click-if-visible" || c.verb == "print-label" ||
+               c.verb == "print-store") {
       if (argc != 1) bad(c.verb + " needs one argument");
-    } else if (c.verb == "quit") {
-      if (argc != 0) bad("quit takes nothing");
+    } else if (c.verb == "quit" || c.verb == "print-frame") {
+      if (argc != 0) bad(c.verb + " takes nothing");
     } else {
       bad("unknown command '" + c.verb + "'");
     }
@@ -105,6 +108,8 @@ WindowScript::Status WindowScript::advance(Host& host) {
         if (host.realTime() - startReal_ > seconds * 20.0 + 60.0) fail(c, "the game stopped advancing");
         return status_;
       }
+    } else if (c.verb == "sleep") {
+      if (host.realTime() - startReal_ < std::stod(c.args[0])) return status_;
     } else if (c.verb == "wait-visible" || c.verb == "wait-hidden") {
       const double limit = c.args.size() == 2 ? std::stod(c.args[1]) : 60.0;
       const engine::GameObject* o = world.findPath(c.args[0]);
@@ -160,6 +165,22 @@ WindowScript::Status WindowScript::advance(Host& host) {
       engine::GameObject* o = object(c.args[0]);
       if (!o) break;
       std::printf("visible %s %s\n", c.args[0].c_str(), o->activeInHierarchy() ? "true" : "false");
+      std::fflush(stdout);
+    } else if (c.verb == "print-label") {
+      engine::GameObject* o = object(c.args[0]);
+      if (!o) break;
+      const auto* label = o->getComponent<engine::TextLabel>();
+      if (!label) {
+        fail(c, c.args[0] + " has no TextLabel");
+        break;
+      }
+      std::printf("label %s %s\n", c.args[0].c_str(), label->text.c_str());
+      std::fflush(stdout);
+    } else if (c.verb == "print-store") {
+      std::printf("store %s %d\n", c.args[0].c_str(), world.store().getInt(c.args[0]));
+      std::fflush(stdout);
+    } else if (c.verb == "print-frame") {
+      std::printf("frame %llu\n", static_cast<unsigned long long>(world.time().frameCount));
       std::fflush(stdout);
     } else if (c.verb == "measure") {
       host.measure(std::stod(c.args[0]));

@@ -4,6 +4,7 @@
 // mouse and keyboard), waits for the game, captures the screen and prints what a test checks.
 // One command a line, '#' starts a comment:
 //   wait SECONDS                 game time (unscaled) passes
+//   sleep SECONDS                real time passes (game time stands still under an ad)
 //   wait-visible PATH [LIMIT]    until the object at PATH is shown (LIMIT real seconds, default 60)
 //   wait-hidden PATH [LIMIT]     until it is hidden
 //   click PATH | click X Y       a left click at the centre of PATH's UIRect, or at a layout point
@@ -13,6 +14,9 @@
 //   capture-window FILE          the window as the player sees it, overlays and bars included
 //   print-position PATH          prints "position PATH X Y Z" (world position)
 //   print-visible PATH           prints "visible PATH true|false"
+//   print-label PATH             prints "label PATH TEXT" (the TextLabel's text)
+//   print-store KEY              prints "store KEY N" (an integer of the progress store)
+//   print-frame                  prints "frame N" (frames the world has stepped)
 //   measure SECONDS              prints the frame rate of the game, then of empty frames
 //   open-url URL                 asks the outside world to open a link, as the game does
 //   quit                         ends the window as the game's quit does
