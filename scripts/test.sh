@@ -7,6 +7,7 @@ cd "$(dirname "$0")/.."
 cmake --preset dev
 cmake --build --preset dev -j "$(nproc)"
 ctest --preset dev
+./scripts/test-hardening.sh  # the tests again under the sanitizers, then the fuzz targets
 # The benchmarks must run (not meet goals) on every change.
 if [ -x build/dev/crosstown_bench ]; then
   build/dev/crosstown_bench --benchmark_min_time=0.01 > build/dev/bench.txt 2>&1 || { cat build/dev/bench.txt; exit 1; }
