@@ -133,6 +133,7 @@ class WindowApp final : public WindowScript::Host {
   engine::World& world() override { return world_; }
   double realTime() const override { return seconds(); }
   void click(glm::vec2 reference) override;
+  void touch(glm::vec2 reference) override;
   void key(const std::string& name) override;
   bool capture(const std::filesystem::path& file, int factor) override { return outside_.captureScreen(file, factor); }
   bool captureWindow(const std::filesystem::path& file) override;
@@ -491,6 +492,23 @@ void WindowApp::click(glm::vec2 reference) {
     e.button.clicks = 1;
     e.button.x = x;
     e.button.y = y;
+    SDL_PushEvent(&e);
+  }
+}
+
+void WindowApp::touch(glm::vec2 reference) {
+  int ww = 1, wh = 1;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  const glm::vec2 p = contentArea().layout.toTarget(reference) / pixelsPerPoint();
+  for (Uint32 type : {static_cast<Uint32>(SDL_FINGERDOWN), static_cast<Uint32>(SDL_FINGERUP)}) {
+    SDL_Event e{};
+    e.tfinger.type = type;
+    e.tfinger.touchId = 1;
+    e.tfinger.fingerId = 1;
+    e.tfinger.x = p.x / static_cast<float>(ww);
+    e.tfinger.y = p.y / static_cast<float>(wh);
+    e.tfinger.pressure = type == SDL_FINGERDOWN ? 1.0f : 0.0f;
+    e.tfinger.windowID = SDL_GetWindowID(window_);
     SDL_PushEvent(&e);
   }
 }

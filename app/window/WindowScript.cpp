@@ -52,9 +52,9 @@ WindowScript WindowScript::load(const std::filesystem::path& file) {
       if (argc != 1 || !isNumber(c.args[0], n) || n < 0) bad(c.verb + " needs a number of seconds");
     } else if (c.verb == "wait-visible" || c.verb == "wait-hidden") {
       if (argc < 1 || argc > 2 || (argc == 2 && !isNumber(c.args[1], n))) bad(c.verb + " needs PATH [SECONDS]");
-    } else if (c.verb == "click") {
+    } else if (c.verb == "click" || c.verb == "touch") {
       double m = 0;
-      if (!(argc == 1 || (argc == 2 && isNumber(c.args[0], n) && isNumber(c.args[1], m)))) bad("click needs PATH or X Y");
+      if (!(argc == 1 || (argc == 2 && isNumber(c.args[0], n) && isNumber(c.args[1], m)))) bad(c.verb + " needs PATH or X Y");
     } else if (c.verb == "key") {
       bool known = false;
       for (const char* k : kKeys) known = known || (argc == 1 && c.args[0] == k);
@@ -120,9 +120,10 @@ WindowScript::Status WindowScript::advance(Host& host) {
                       " after " + c.args.back() + " s");
         return status_;
       }
-    } else if (c.verb == "click" || c.verb == "click-if-visible") {
+    } else if (c.verb == "click" || c.verb == "click-if-visible" || c.verb == "touch") {
+      const auto press = [&](glm::vec2 at) { c.verb == "touch" ? host.touch(at) : host.click(at); };
       if (c.args.size() == 2) {
-        host.click({std::stof(c.args[0]), std::stof(c.args[1])});
+        press({std::stof(c.args[0]), std::stof(c.args[1])});
       } else {
         engine::GameObject* o = object(c.args[0]);
         if (!o) break;
@@ -140,7 +141,7 @@ WindowScript::Status WindowScript::advance(Host& host) {
           fail(c, c.args[0] + " is not shown");
           break;
         }
-        host.click(rect->center);
+        press(rect->center);
       }
     } else if (c.verb == "key") {
       host.key(c.args[0]);
@@ -192,7 +193,7 @@ WindowScript::Status WindowScript::advance(Host& host) {
     ++next_;
     started_ = false;
     // Input pushed now reaches the game in the next frame; let it arrive before going on.
-    if (c.verb == "click" || c.verb == "click-if-visible" || c.verb == "key" || c.verb == "quit" ||
+    if (c.verb == "click" || c.verb == "click-if-visible" || c.verb == "touch" || c.verb == "key" || c.verb == "quit" ||
         c.verb == "capture-window")
       return status_;
   }

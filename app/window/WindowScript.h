@@ -9,6 +9,7 @@
 //   wait-hidden PATH [LIMIT]     until it is hidden
 //   click PATH | click X Y       a left click at the centre of PATH's UIRect, or at a layout point
 //   click-if-visible PATH        the same when PATH is shown (a dialog that may have come up)
+//   touch PATH | touch X Y       a finger tap there instead of a click
 //   key NAME                     Space, Escape, F, F1, Enter, Left, Right, Up, Down, W, A, S, D
 //   capture FILE [FACTOR]        a screen capture, as the game asks for one (FILE in the data folder)
 //   capture-window FILE          the window as the player sees it, overlays and bars included
@@ -46,6 +47,8 @@ class WindowScript {
     virtual double realTime() const = 0;
     /// A left click at a layout point, through the window's event queue.
     virtual void click(glm::vec2 reference) = 0;
+    /// A finger tap at a layout point, through the window's event queue.
+    virtual void touch(glm::vec2 reference) = 0;
     /// A key press and release through the window's event queue (a name WindowScript accepts).
     virtual void key(const std::string& name) = 0;
     virtual bool capture(const std::filesystem::path& file, int factor) = 0;

@@ -30,7 +30,8 @@ fail() {
 # data folder is $work/NAME-data. Prints the exit code.
 play() {
   local name=$1 script=$2 code=0
-  timeout 300 "$bin" --store memory --data-dir "$work/$name-data" --seed 7 --window-script "$script" \
+  shift 2
+  timeout 300 "$bin" --store memory --data-dir "$work/$name-data" --seed 7 --window-script "$script" "$@" \
     >"$work/$name.out" 2>"$work/$name.err" || code=$?
   echo "$code"
 }
@@ -225,6 +226,11 @@ sleep 5.5
 click 648 84
 wait 0.5
 print-store UserCash
+# The sound switch: the global pause silences everything.
+click /Canvas/MainMenuButtons/Settings
+wait 0.5
+click /Canvas/MenuDialogs/SettingDialog/Panel/SoundOff
+sleep 1.5
 open-url $link
 open-url file:///etc/passwd
 open-url javascript:alert(1)
@@ -260,25 +266,43 @@ PY
 [ "$(grep -c "refused to open link" "$work/outside.err")" = 2 ] ||
   fail "file: and javascript: links were not refused: $(grep link "$work/outside.err")"
 
-python3 - "$work/sound.raw" <<'PY' || fail "the synthesizer made no sound (music and traffic play from the start)"
+python3 - "$work/sound.raw" <<'PY' || fail "the synthesizer made no sound, or the sound switch did not silence it"
 import array, sys
 samples = array.array("f", open(sys.argv[1], "rb").read())
 checked = samples[::16]
 loud = sum(1 for s in checked if abs(s) > 0.01)
-print(f"sound: {len(samples)} samples, {loud} of {len(checked)} checked above 0.01", file=sys.stderr)
-sys.exit(0 if len(samples) > 48000 and loud > len(checked) * 0.2 and max(map(abs, samples)) <= 1.0 else 1)
+# The last quarter second came after the sound was switched off.
+tail = max(map(abs, samples[-12000:]))
+print(f"sound: {len(samples)} samples, {loud} of {len(checked)} checked above 0.01, after the switch {tail}", file=sys.stderr)
+sys.exit(0 if len(samples) > 96000 and loud > len(checked) * 0.2 and max(map(abs, samples)) <= 1.0 and tail == 0 else 1)
 PY
 
-# ---- no sound device: the game goes on, silent ------------------------------------------------
+# ---- no sound device, a landscape window, a finger: the game goes on ------------------------
 cat >"$work/silent.txt" <<'EOF'
-wait 1
-capture silent.png
+wait-hidden /Canvas/StartCover 120
+wait-visible /Canvas/MainMenuButtons/Play 120
+click-if-visible /Canvas/MenuDialogs/ChestDialog/Panel/Close
+wait 0.5
+capture-window letterbox.png
+touch /Canvas/MainMenuButtons/Play
+wait 0.5
+print-visible /Canvas/MainMenuButtons
 quit
 EOF
-code=$(SDL_AUDIODRIVER=no-such-driver play silent "$work/silent.txt")
+code=$(SDL_AUDIODRIVER=no-such-driver play silent "$work/silent.txt" --size 800x600)
 [ "$code" = 0 ] || fail "without a sound device the game should run, got $code: $(tail -3 "$work/silent.err")"
 grep -q "silent" "$work/silent.out" || fail "the silent start is not told: $(head -3 "$work/silent.out")"
-[ -s "$work/silent-data/silent.png" ] || fail "no capture from the silent run"
+grep -q "^visible /Canvas/MainMenuButtons false" "$work/silent.out" || fail "a finger on Play in a letterboxed window did not start a run"
+python3 - "$work/silent-data/letterbox.png" <<'PY' || fail "the layout is not letterboxed in a landscape window"
+import sys
+from png import read_png, colours
+w, h, pix = read_png(sys.argv[1])
+# 720 x 1280 fitted into 800 x 600: 337.5 pixels wide in the middle, black bars beside it.
+bars = colours(lambda x, y: pix(x if x < 220 else x + 360, y), 440, h, 5)
+middle = colours(lambda x, y: pix(240 + x, y), 320, h, 5)
+print(f"letterbox: {w}x{h}, bar colours {sorted(bars)[:3]}, {len(middle)} colours between", file=sys.stderr)
+sys.exit(0 if (w, h) == (800, 600) and bars == {(0, 0, 0)} and len(middle) > 100 else 1)
+PY
 
 if [ "$failures" -gt 0 ]; then
   echo "window test: $failures failed" >&2
