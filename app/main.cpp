@@ -134,8 +134,10 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::error_code ec;
-  std::filesystem::create_directories(dataDir, ec);
-  std::filesystem::permissions(dataDir, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace, ec);
+  // A folder made here is the player's own (owner-only); one that already exists, such as a
+  // folder named with --data-dir, keeps the rights it has.
+  if (std::filesystem::create_directories(dataDir, ec))
+    std::filesystem::permissions(dataDir, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace, ec);
 
   const engine::WorldConfig config{contentDir(), dataDir, seed};
   const auto fill = engine::parseAdFill(ads).value_or(engine::AdFill::Always);

@@ -4,6 +4,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
 #include <climits>
 #include <filesystem>
 #include <string>
@@ -20,6 +24,12 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+unsigned mode(const fs::path& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return 0;
+  return st.st_mode & 07777;
+}
 
 TEST(ScreenCaptureFolder, CapturesAskedForStayInTheDataFolderWhateverTheCounterHolds) {
   // The counter comes from the store, which other tools or an old version may have left odd.
@@ -46,6 +56,49 @@ TEST(ScreenCaptureFolder, CapturesAskedForStayInTheDataFolderWhateverTheCounterH
     EXPECT_EQ(file.filename(), c.expected) << c.stored;
   }
 }
+
+#ifdef CROSSTOWN_EXECUTABLE
+// Runs the game headless for one frame with these extra arguments (no shell); its exit code.
+int runGame(const std::vector<std::string>& extra) {
+  std::vector<std::string> args = {CROSSTOWN_EXECUTABLE, "--headless", "--frames", "1", "--quiet"};
+  args.insert(args.end(), extra.begin(), extra.end());
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  if (::posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(DataFolder, TheGameMakesItOwnerOnlyAndLeavesAnExistingFolderAsItIs) {
+  engine::tests::TempFolder folder;
+  const fs::path fresh = folder.path() / "home" / "crosstown";  // made by the game, file store
+  const fs::path freshMemory = folder.path() / "memory";        // made by the game, memory store
+  const fs::path shared = folder.path() / "shared";             // the player's existing folder
+  fs::create_directory(shared);
+  fs::permissions(shared, fs::perms(0755));
+
+  EXPECT_EQ(runGame({"--data-dir", fresh.string()}), 0);
+  EXPECT_EQ(runGame({"--store", "memory", "--data-dir", freshMemory.string()}), 0);
+  EXPECT_EQ(runGame({"--data-dir", shared.string()}), 0);
+
+  EXPECT_EQ(mode(fresh), 0700u);
+  EXPECT_EQ(mode(freshMemory), 0700u);
+  EXPECT_EQ(mode(shared), 0755u) << "an existing folder named with --data-dir must keep its rights";
+  EXPECT_TRUE(fs::exists(fresh / "progress.db"));
+  EXPECT_TRUE(fs::exists(shared / "progress.db"));
+  EXPECT_TRUE(fs::is_empty(freshMemory));
+  // Everything the game wrote is in its data folders, and owner-only.
+  for (const auto& entry : fs::recursive_directory_iterator(folder.path())) {
+    const fs::path p = entry.path();
+    if (entry.is_directory()) continue;
+    EXPECT_TRUE(p.parent_path() == fresh || p.parent_path() == shared) << p << " is outside the data folder";
+    EXPECT_EQ(mode(p) & 077u, 0u) << p << " can be read by others";
+  }
+}
+#endif
 
 #ifdef CROSSTOWN_TEST_DESKTOP_OUTSIDE
 TEST(ScreenCaptureFolder, DesktopCapturesOutsideTheDataFolderAreRefused) {
