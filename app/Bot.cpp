@@ -110,25 +110,51 @@ bool Bot::legIsClear() {
     engine::OrientedBox box;
     glm::vec3 velocity;
   };
+  // Only vehicles whose sweep over the next seconds can reach the bus's way are worth following.
+  constexpr float kHorizon = 6.0f;
+  const glm::vec3 reach(glm::length(bus.half));
+  const glm::vec3 endAt = game::CarClass::isTap && car->endMarker ? car->endMarker->position() : start;
+  const glm::vec3 wayMin = glm::min(glm::min(start, target), endAt) + offset - reach;
+  const glm::vec3 wayMax = glm::max(glm::max(start, target), endAt) + offset + reach;
   std::vector<Seen> traffic;
   for (engine::Ref<game::EnemyScript>& e : world_.findObjectsOfType<game::EnemyScript>()) {
     auto* box = e->gameObject().getComponent<engine::BoxCollider>();
     if (!box) continue;
-    traffic.push_back({box->orientedBox(), velocity_[e->gameObject().id().serial]});
+    const engine::OrientedBox b = box->orientedBox();
+    const glm::vec3 v = velocity_[e->gameObject().id().serial];
+    const glm::vec3 r(glm::length(b.half));
+    const glm::vec3 lo = glm::min(b.centre, b.centre + v * kHorizon) - r;
+    const glm::vec3 hi = glm::max(b.centre, b.centre + v * kHorizon) + r;
+    if (glm::any(glm::lessThan(hi, wayMin)) || glm::any(glm::greaterThan(lo, wayMax))) continue;
+    traffic.push_back({b, v});
   }
-  // Follow the glide frame by frame until the bus has settled at the waypoint, plus a short stay.
-  int settled = 0;
-  for (int k = 1; k < 60 * 6 && settled < 30; ++k) {
-    at += (target - at) * t;
-    if (glm::distance(at, target) < 4.0f) ++settled;
-    bus.centre = at + offset;
+  auto hitAt = [&](const glm::vec3& where, int k) {
+    bus.centre = where + offset;
     for (const Seen& s : traffic) {
       engine::OrientedBox moved = s.box;
       moved.centre += s.velocity * (kDt * static_cast<float>(k));
-      if (moved.overlaps(bus)) return false;
+      if (moved.overlaps(bus)) return true;
     }
+    return false;
+  };
+  // Follow the glide frame by frame until the bus has settled at the waypoint, plus a short stay.
+  bool goSafe = true;
+  int settled = 0;
+  for (int k = 1; k < 60 * 6 && settled < 30 && goSafe; ++k) {
+    at += (target - at) * t;
+    if (glm::distance(at, target) < 4.0f) ++settled;
+    goSafe = !hitAt(at, k);
   }
-  return true;
+  if (goSafe) return true;
+  // Not tapping means settling onto the waypoint reached (or, after a revive, standing where the
+  // crash was): when that is no safer than going, go.
+  glm::vec3 stay = start;
+  const glm::vec3 reached = game::CarClass::isTap && car->endMarker ? car->endMarker->position() : start;
+  for (int k = 1; k <= 45; ++k) {
+    stay += (reached - stay) * t;
+    if (hitAt(stay, k)) return true;
+  }
+  return false;
 }
 
 void Bot::noteRunEnd() {
@@ -165,6 +191,7 @@ void Bot::actInMenu() {
     inRun_ = true;
     crashNoted_ = false;
     diamondTried_ = false;
+    videoRevives_ = 0;
     reactionFrames_ = 30;
   }
 }
@@ -220,6 +247,14 @@ void Bot::actInChest() {
 }
 
 void Bot::actInRun() {
+  // At the finish of the road there is nothing left to drive: back to the menu.
+  auto car = world_.findObjectOfType<game::CarClass>();
+  if (car && car->Targets && game::CarClass::i + 1 >= static_cast<int>(car->Targets->childCount()) &&
+      game::CarClass::Distance < 4.0f) {
+    noteRunEnd();
+    press("HomebuttonClicked");
+    return;
+  }
   // Standing at the start, at a waypoint, or revived: tap when the way is clear.
   if (game::CarClass::isTapClick && legIsClear()) {
     world_.input().pressKey(engine::Key::Space);
@@ -246,10 +281,14 @@ void Bot::act() {
     case Place::Run: actInRun(); break;
     case Place::Complete: press("CompleteresumeButtonClicked"); break;
     case Place::Revive:
-      if (press("VideoButtonClicked")) {
+      // Like most players, one video per run; after that the offer is declined.
+      if (videoRevives_ == 0 && press("VideoButtonClicked")) {
         ++report_.revivesByVideo;
+        ++videoRevives_;
         crashNoted_ = false;
         reactionFrames_ = 20;
+      } else if (videoRevives_ > 0) {
+        press("noThanksClicked");
       }
       break;
     case Place::Failed: {

@@ -75,6 +75,9 @@ class Bot {
   bool inRun_ = false;
   bool crashNoted_ = false;
   bool diamondTried_ = false;
+  int videoRevives_ = 0;
+  std::uint64_t tapFrame_ = 0;
+  std::map<std::uint64_t, std::pair<glm::vec3, glm::vec3>> tapSnapshot_;
   int garageSteps_ = 0;
   int chestSteps_ = 0;
   int lastScore_ = 0;
