@@ -10,13 +10,14 @@
 #
 # Longer runs (before a release, or after a change to the scene loader, the scenario parser or
 # the store's readers), e.g. an hour per target on all cores:
-#   FUZZ_SECONDS=3600 FUZZ_WORKERS=5 scripts/test-hardening.sh
+#   FUZZ_SECONDS=3600 FUZZ_WORKERS=5 FUZZ_ONLY=1 scripts/test-hardening.sh
 # or one target by hand, after this script has built it:
 #   build/fuzz/fuzz_scene_file -dict=fuzz/dict/scene_file.dict -fork=15 -max_total_time=3600 \
 #     build/fuzz/corpus/scene_file fuzz/corpus/scene_file
 # then fold the inputs that reach new code into the saved corpus (keep it small):
 #   build/fuzz/fuzz_scene_file -merge=1 fuzz/corpus/scene_file build/fuzz/corpus/scene_file
-# Options: FUZZ_SECONDS, FUZZ_WORKERS (processes per target, default 1), FUZZ_ONLY=1 (skip step 1).
+# Options: FUZZ_SECONDS; FUZZ_WORKERS, fuzzing processes per target (default 1, and all cores
+# but two for the stored-progress target, whose inputs are slow); FUZZ_ONLY=1 skips step 1.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs="$(nproc)"
@@ -44,25 +45,35 @@ export ASAN_OPTIONS="detect_leaks=1:check_initialization_order=1:strict_string_c
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
 common=(-timeout=60 -rss_limit_mb=4096 -print_final_stats=1 -artifact_prefix="$findings/")
 
-run_target() {  # run_target NAME: replay the saved corpus, then fuzz; output in build/fuzz/NAME*.log
+run_target() {  # run_target NAME: replay the saved corpus, then fuzz; output in build/fuzz/NAME.log*
   local name=$1 bin=build/fuzz/fuzz_$1 log=build/fuzz/$1.log work=build/fuzz/corpus/$1
-  local options=("${common[@]}") forks=$workers
+  local options=("${common[@]}") processes=$workers
   [ -f "fuzz/dict/$name.dict" ] && options+=(-dict="fuzz/dict/$name.dict")
-  # One input of this target loads the whole game scene and plays 300 frames (about a second):
-  # it gets the cores the others leave, and long inputs from the start.
+  # One input of this target loads the whole game scene and plays 300 frames (one to three
+  # seconds here): it gets the cores the others leave, and long inputs from the start.
   if [ "$name" = stored_progress ]; then
     options+=(-max_len=256 -len_control=0)
-    [ -n "${FUZZ_WORKERS:-}" ] || forks=$((jobs > 3 ? jobs - 2 : 1))
+    [ -n "${FUZZ_WORKERS:-}" ] || processes=$((jobs > 3 ? jobs - 2 : 1))
   fi
-  [ "$forks" -gt 1 ] && options+=(-fork="$forks")
+  rm -f "$log".*
   mkdir -p "$work"
-  "$bin" "${common[@]}" -runs=0 "fuzz/corpus/$name" > "$log.replay" 2>&1 || { cat "$log.replay" > "$log"; return 1; }
-  "$bin" "${options[@]}" -max_total_time="$seconds" "$work" "fuzz/corpus/$name" > "$log" 2>&1
+  "$bin" "${common[@]}" -runs=0 "fuzz/corpus/$name" > "$log.replay" 2>&1 || { cp "$log.replay" "$log.0"; return 1; }
+  # Independent processes over one shared corpus folder (each picks up what the others find);
+  # the first also starts from the saved corpus.
+  local pids=() i failed=0
+  for ((i = 0; i < processes; i++)); do
+    local dirs=("$work")
+    [ "$i" -eq 0 ] && dirs+=("fuzz/corpus/$name")
+    "$bin" "${options[@]}" -max_total_time="$seconds" "${dirs[@]}" > "$log.$i" 2>&1 &
+    pids+=($!)
+  done
+  for i in "${!pids[@]}"; do wait "${pids[$i]}" || failed=1; done
+  return "$failed"
 }
 
-executions() {  # executions LOG: the executions a fuzzing run reports (one process, or the fork total)
-  grep -oE 'stat::number_of_executed_units: [0-9]+' "$1" | tail -1 | grep -oE '[0-9]+$' ||
-    grep -oE '^#[0-9]+' "$1" | tail -1 | tr -d '#' || echo 0
+executions() {  # executions NAME: the executions of all the target's fuzzing processes
+  cat "build/fuzz/$1.log".[0-9]* | grep -oE 'stat::number_of_executed_units: [0-9]+' | grep -oE '[0-9]+$' |
+    awk '{ n += $1 } END { print n + 0 }'
 }
 
 pids=()
@@ -72,14 +83,14 @@ for t in "${targets[@]}"; do
 done
 passed=0 failed=0
 for i in "${!targets[@]}"; do
-  t=${targets[$i]} log=build/fuzz/${targets[$i]}.log
+  t=${targets[$i]}
   if wait "${pids[$i]}"; then status=ok; passed=$((passed + 1)); else status=FAILED; failed=$((failed + 1)); fi
   replayed=$(find "fuzz/corpus/$t" -type f | wc -l)
-  runs=$(executions "$log")
+  runs=$(executions "$t")
   echo "fuzz_$t: $status — saved corpus of $replayed inputs replayed, $runs executions in ${seconds} s"
   if [ "$status" = FAILED ]; then
-    grep -E 'ERROR:|runtime error|SUMMARY|what\(\)|Test unit written' "$log" | head -20
-    echo "(full output: $log)"
+    cat "build/fuzz/$t.log".[0-9]* | grep -E 'ERROR:|runtime error|SUMMARY|what\(\)|Test unit written' | head -20
+    echo "(full output: build/fuzz/$t.log.*)"
   fi
 done
 echo "fuzz: $passed passed, $failed failed"
