@@ -77,13 +77,23 @@ const std::map<std::string, std::pair<int, int>> kExpectArity = {
     {"count", {2, 2}},   {"audio", {1, 1}},
 };
 
-// A finite number: the runner turns it into seconds, frame times and tolerances, where an
-// infinity or NaN would hang the run or move the clock out of its range.
+// A finite number a double holds: the runner turns it into seconds, frame times and tolerances
+// (std::stod refuses a number out of range, too large or too small; an infinity or NaN would
+// hang the run or move the clock out of its range).
 bool isNumber(const ScenarioWord& w) {
   if (w.quoted || w.text.empty()) return false;
   char* end = nullptr;
+  errno = 0;
   const double v = std::strtod(w.text.c_str(), &end);
-  return end && *end == '\0' && std::isfinite(v);
+  return end && *end == '\0' && errno != ERANGE && std::isfinite(v);
+}
+
+// A number a float holds: positions, which the runner reads with std::stof.
+bool isFloat(const ScenarioWord& w) {
+  if (!isNumber(w)) return false;
+  errno = 0;
+  std::strtof(w.text.c_str(), nullptr);
+  return errno != ERANGE;
 }
 
 // A decimal whole number within [low, high]: stored integers, frame counts and seeds, which the
@@ -131,7 +141,7 @@ std::string check(const ScenarioCommand& c) {
   if (v == "key") return (c.arg(0).text == "Escape" || c.arg(0).text == "F") ? "" : "'key' takes Escape or F";
   if (v == "move") {
     if (n == 3 && c.arg(1).text == "to") return "";
-    if (n == 4 && isNumber(c.arg(1)) && isNumber(c.arg(2)) && isNumber(c.arg(3))) return "";
+    if (n == 4 && isFloat(c.arg(1)) && isFloat(c.arg(2)) && isFloat(c.arg(3))) return "";
     return "usage: move PATH X Y Z | move PATH to PATH2";
   }
   if (v == "set") {

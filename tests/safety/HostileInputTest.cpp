@@ -47,6 +47,9 @@ TEST(HostileScenarioText, NumbersTheRunnerCannotUseAreRefusedWhenParsing) {
       "clock add nan",
       "clock add 1e999",                 // reads as infinity
       "wait inf",
+      "wait 1e-400",                     // below a double's range: read as 0 with a range error
+      "move /Bus 1e39 0 0",              // beyond a float
+      "move /Bus 0 1e-50 0",
       "dt nan",
       "expect fill /HUD/Bar nan",
       "expect timescale 1 inf",
@@ -69,6 +72,7 @@ TEST(HostileScenarioText, EdgesOfTheRangesStillParse) {
       "store set UserCash 2147483647", "store set UserCash -2147483648", "frame 0", "frame 2147483647",
       "seed 0", "seed 4294967295", "clock add -1e300", "wait 0.5", "dt 1e-3",
       "expect fill /HUD/Bar 0.5 0.01", "expect timescale 0 0", "expect field CarClass.speed 2 0.5",
+      "move /Bus 1.5 -2 3e10", "wait 1e-300",
   };
   for (const char* line : accepted)
     EXPECT_NO_THROW(app::Scenario::parse(std::string(line) + "\n", "edges.scn")) << line;
