@@ -27,7 +27,7 @@ namespace app {
 
 constexpr std::size_t kPrimitiveCount = 6;
 
-/// Per-instance data as the mesh shader reads it (std430-like packing of plain floats).
+/// Per-instance data as the mesh shaders read it: 24 floats, read as instanced attributes.
 struct MeshInstance {
   glm::mat4 model;
   glm::vec4 color;

@@ -6,7 +6,6 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "app/window/Frustum.h"
 #include "app/window/PrimitiveMeshes.h"
 
 namespace app {
@@ -14,6 +13,12 @@ namespace app {
 namespace {
 
 constexpr int kMaxLamps = 8;
+
+// The open mesh, drawn from both sides and sorted as ground layers.
+std::size_t planeMesh() {
+  static const std::size_t index = static_cast<std::size_t>(primitiveIndex("plane"));
+  return index;
+}
 constexpr int kShadowMapSize = 2048;
 
 const char* kLitVertex = R"(
@@ -138,6 +143,41 @@ std::size_t SceneRenderer::lastInstancesDrawn() const {
   return n;
 }
 
+void SceneRenderer::cull(const FrameContents& frame, const Frustum& inView, const Frustum* inSun) {
+  const CameraView& cam = frame.camera;
+  for (std::size_t i = 0; i < kPrimitiveCount; ++i) {
+    const MeshBucket& bucket = frame.meshes[i];
+    Visible& v = visible_[i];
+    v.instances.clear();
+    auto keep = [&](std::size_t from, std::size_t to, const Frustum& volume) {
+      for (std::size_t k = from; k < to; ++k) {
+        const MeshInstance& inst = bucket.instances[k];
+        // The primitives fit the unit cube: half its edge along each (scaled) axis bounds them.
+        const float radius = 0.5f * (glm::length(glm::vec3(inst.model[0])) + glm::length(glm::vec3(inst.model[1])) +
+                                     glm::length(glm::vec3(inst.model[2])));
+        if (volume.sees(glm::vec3(inst.model[3]), radius)) v.instances.push_back(inst);
+      }
+    };
+    if (inSun) keep(0, bucket.casters, *inSun);
+    v.casters = v.instances.size();
+    keep(0, bucket.opaque, inView);
+    v.opaqueEnd = v.instances.size();
+    keep(bucket.opaque, bucket.instances.size(), inView);
+    // Near things first, so the depth test spares the shading of what they hide; flat ground
+    // pieces lie in layers (road on street on ground): the top layer first.
+    const auto opaqueBegin = v.instances.begin() + static_cast<std::ptrdiff_t>(v.casters);
+    const auto opaqueEnd = v.instances.begin() + static_cast<std::ptrdiff_t>(v.opaqueEnd);
+    if (i == planeMesh())
+      std::sort(opaqueBegin, opaqueEnd, [](const MeshInstance& a, const MeshInstance& b) { return a.model[3].y > b.model[3].y; });
+    else
+      std::sort(opaqueBegin, opaqueEnd, [&](const MeshInstance& a, const MeshInstance& b) {
+        return glm::dot(glm::vec3(a.model[3]) - cam.position, cam.forward) <
+               glm::dot(glm::vec3(b.model[3]) - cam.position, cam.forward);
+      });
+    meshes_.upload(i, v.instances);
+  }
+}
+
 void SceneRenderer::draw(const FrameContents& frame, const engine::RenderSettings& settings, const DrawTarget& target,
                          double time) {
   drawCalls_ = 0;
@@ -155,26 +195,7 @@ void SceneRenderer::draw(const FrameContents& frame, const engine::RenderSetting
   SunView sun{glm::mat4(1.0f), 0.0f};
   if (shadows) sun = shadows_.fit(cam, aspect, frame.sun.direction, settings.shadowDistance);
   const Frustum inView = Frustum::of(viewProjection), inSun = Frustum::of(sun.viewProjection);
-  for (std::size_t i = 0; i < kPrimitiveCount; ++i) {
-    const MeshBucket& bucket = frame.meshes[i];
-    Visible& v = visible_[i];
-    v.instances.clear();
-    auto keep = [&](std::size_t from, std::size_t to, const Frustum& volume) {
-      for (std::size_t k = from; k < to; ++k) {
-        const MeshInstance& inst = bucket.instances[k];
-        // The primitives fit the unit cube: half its edge along each (scaled) axis bounds them.
-        const float radius = 0.5f * (glm::length(glm::vec3(inst.model[0])) + glm::length(glm::vec3(inst.model[1])) +
-                                     glm::length(glm::vec3(inst.model[2])));
-        if (volume.sees(glm::vec3(inst.model[3]), radius)) v.instances.push_back(inst);
-      }
-    };
-    if (shadows) keep(0, bucket.casters, inSun);
-    v.casters = v.instances.size();
-    keep(0, bucket.opaque, inView);
-    v.opaqueEnd = v.instances.size();
-    keep(bucket.opaque, bucket.instances.size(), inView);
-    meshes_.upload(i, v.instances);
-  }
+  cull(frame, inView, shadows ? &inSun : nullptr);
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
@@ -248,13 +269,12 @@ void SceneRenderer::draw(const FrameContents& frame, const engine::RenderSetting
     lit_.set(("uLampColor" + index).c_str(), lamps[i].color);
   }
 
-  const std::size_t plane = static_cast<std::size_t>(primitiveIndex("plane"));
   for (std::size_t i = 0; i < kPrimitiveCount; ++i)
     if (visible_[i].opaqueEnd > visible_[i].casters) {
       // Open meshes (planes) are seen from both sides.
-      if (i == plane) glDisable(GL_CULL_FACE);
+      if (i == planeMesh()) glDisable(GL_CULL_FACE);
       meshes_.draw(i, visible_[i].casters, visible_[i].opaqueEnd - visible_[i].casters);
-      if (i == plane) glEnable(GL_CULL_FACE);
+      if (i == planeMesh()) glEnable(GL_CULL_FACE);
       ++drawCalls_;
     }
 

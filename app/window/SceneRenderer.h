@@ -10,6 +10,7 @@
 #include "app/window/DrawTarget.h"
 #include "app/window/EffectRenderer.h"
 #include "app/window/FrameContents.h"
+#include "app/window/Frustum.h"
 #include "app/window/MeshLibrary.h"
 #include "app/window/ShaderProgram.h"
 #include "app/window/ShadowMap.h"
@@ -36,6 +37,9 @@ class SceneRenderer {
     std::size_t casters = 0, opaqueEnd = 0;
   };
   std::array<Visible, kPrimitiveCount> visible_;
+  // Fills visible_ from the frame: shadow casters inside `inSun` (none without), then what
+  // `inView` sees, near first; and uploads them.
+  void cull(const FrameContents& frame, const Frustum& inView, const Frustum* inSun);
   MeshLibrary meshes_;
   ShadowMap shadows_;
   ShaderProgram lit_;

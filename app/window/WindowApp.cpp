@@ -82,13 +82,24 @@ engine::Key gameKey(SDL_Keycode key) {
   }
 }
 
-SDL_Keycode sdlKey(const std::string& name) {
-  const std::pair<const char*, SDL_Keycode> keys[] = {
-      {"Space", SDLK_SPACE}, {"Escape", SDLK_ESCAPE}, {"F", SDLK_f},       {"F1", SDLK_F1}, {"Enter", SDLK_RETURN},
-      {"Left", SDLK_LEFT},   {"Right", SDLK_RIGHT},   {"Up", SDLK_UP},     {"Down", SDLK_DOWN},
-      {"W", SDLK_w},         {"A", SDLK_a},           {"S", SDLK_s},       {"D", SDLK_d}};
-  for (const auto& [n, k] : keys)
-    if (name == n) return k;
+// The window key that stands for a game key (what a window script presses).
+SDL_Keycode sdlKey(engine::Key key) {
+  switch (key) {
+    case engine::Key::Space: return SDLK_SPACE;
+    case engine::Key::Escape: return SDLK_ESCAPE;
+    case engine::Key::F: return SDLK_f;
+    case engine::Key::F1: return SDLK_F1;
+    case engine::Key::Enter: return SDLK_RETURN;
+    case engine::Key::Left: return SDLK_LEFT;
+    case engine::Key::Right: return SDLK_RIGHT;
+    case engine::Key::Up: return SDLK_UP;
+    case engine::Key::Down: return SDLK_DOWN;
+    case engine::Key::W: return SDLK_w;
+    case engine::Key::A: return SDLK_a;
+    case engine::Key::S: return SDLK_s;
+    case engine::Key::D: return SDLK_d;
+    case engine::Key::None: break;
+  }
   return SDLK_UNKNOWN;
 }
 
@@ -134,7 +145,7 @@ class WindowApp final : public WindowScript::Host {
   double realTime() const override { return seconds(); }
   void click(glm::vec2 reference) override;
   void touch(glm::vec2 reference) override;
-  void key(const std::string& name) override;
+  void key(engine::Key key) override;
   bool capture(const std::filesystem::path& file, int factor) override { return outside_.captureScreen(file, factor); }
   bool captureWindow(const std::filesystem::path& file) override;
   void measure(double seconds) override;
@@ -513,8 +524,8 @@ void WindowApp::touch(glm::vec2 reference) {
   }
 }
 
-void WindowApp::key(const std::string& name) {
-  const SDL_Keycode code = sdlKey(name);
+void WindowApp::key(engine::Key key) {
+  const SDL_Keycode code = sdlKey(key);
   for (Uint32 type : {static_cast<Uint32>(SDL_KEYDOWN), static_cast<Uint32>(SDL_KEYUP)}) {
     SDL_Event e{};
     e.key.type = type;

@@ -15,8 +15,6 @@ namespace app {
 
 namespace {
 
-const char* const kKeys[] = {"Space", "Escape", "F", "F1", "Enter", "Left", "Right", "Up", "Down", "W", "A", "S", "D"};
-
 bool isNumber(const std::string& s, double& out) {
   try {
     std::size_t used = 0;
@@ -56,9 +54,8 @@ WindowScript WindowScript::load(const std::filesystem::path& file) {
       double m = 0;
       if (!(argc == 1 || (argc == 2 && isNumber(c.args[0], n) && isNumber(c.args[1], m)))) bad(c.verb + " needs PATH or X Y");
     } else if (c.verb == "key") {
-      bool known = false;
-      for (const char* k : kKeys) known = known || (argc == 1 && c.args[0] == k);
-      if (!known) bad("key needs one of Space, Escape, F, F1, Enter, Left, Right, Up, Down, W, A, S, D");
+      if (argc != 1 || engine::keyFromName(c.args[0]) == engine::Key::None)
+        bad("key needs one of Space, Escape, F, F1, Enter, Left, Right, Up, Down, W, A, S, D");
     } else if (c.verb == "capture") {
       if (argc < 1 || argc > 2 || (argc == 2 && (!isNumber(c.args[1], n) || n < 1))) bad("capture needs FILE [FACTOR]");
     } else if (c.verb == "print-position" || c.verb == "print-visible" || c.verb == "open-url" ||
@@ -144,7 +141,7 @@ WindowScript::Status WindowScript::advance(Host& host) {
         press(rect->center);
       }
     } else if (c.verb == "key") {
-      host.key(c.args[0]);
+      host.key(engine::keyFromName(c.args[0]));
     } else if (c.verb == "capture") {
       const int factor = c.args.size() == 2 ? std::stoi(c.args[1]) : 1;
       if (!host.capture(c.args[0], factor)) {

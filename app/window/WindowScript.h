@@ -30,6 +30,8 @@
 
 #include <glm/vec2.hpp>
 
+#include "engine/input/Key.h"
+
 namespace engine {
 class World;
 }
@@ -49,8 +51,8 @@ class WindowScript {
     virtual void click(glm::vec2 reference) = 0;
     /// A finger tap at a layout point, through the window's event queue.
     virtual void touch(glm::vec2 reference) = 0;
-    /// A key press and release through the window's event queue (a name WindowScript accepts).
-    virtual void key(const std::string& name) = 0;
+    /// A key press and release through the window's event queue.
+    virtual void key(engine::Key key) = 0;
     virtual bool capture(const std::filesystem::path& file, int factor) = 0;
     /// Asks for the next drawn frame of the window, as shown, to be saved to `file`.
     virtual bool captureWindow(const std::filesystem::path& file) = 0;
