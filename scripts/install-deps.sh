@@ -17,6 +17,8 @@ packages=(
   # reliability checks (scripts/test-hardening.sh): clang with libFuzzer and the sanitizer
   # runtimes, and llvm-symbolizer for readable sanitizer reports
   clang libclang-rt-14-dev llvm
+  # the browser build and its test (the test's browser driver comes from npm: tests/web/run.sh)
+  emscripten chromium
 )
 
 missing=()

@@ -7,6 +7,7 @@ cd "$(dirname "$0")/.."
 cmake --preset dev
 cmake --build --preset dev -j "$(nproc)"
 ctest --preset dev
+./tests/web/run.sh
 ./scripts/test-hardening.sh  # the tests again under the sanitizers, then the fuzz targets
 # The benchmarks must run (not meet goals) on every change.
 if [ -x build/dev/crosstown_bench ]; then

@@ -11,6 +11,7 @@
 
 #include "app/web/WebApp.h"
 #include "app/window/UiLayout.h"
+#include "engine/ads/AdServices.h"
 #include "engine/core/World.h"
 #include "engine/store/ProgressStore.h"
 #include "engine/ui/TextLabel.h"
@@ -61,6 +62,7 @@ EM_JS(void, crosstown_hooks_install, (), {
       return call("crosstown_hook_store_set", ["string", "string"], [key, JSON.stringify(value)]);
     },
     log: function(from) { return call("crosstown_hook_log", ["number"], [from | 0]); },
+    ad: function() { return call("crosstown_hook_ad", [], []); },
     element: function(path) { return call("crosstown_hook_element", ["string"], [path]); }
   };
 });
@@ -93,6 +95,14 @@ EMSCRIPTEN_KEEPALIVE char* crosstown_hook_log(int from) {
     for (std::size_t i = static_cast<std::size_t>(std::max(from, 0)); i < all.size(); ++i)
       lines.push_back({{"error", all[i].level == engine::LogLine::Level::Error}, {"text", all[i].text}});
     return lines;
+  });
+}
+
+EMSCRIPTEN_KEEPALIVE char* crosstown_hook_ad() {
+  return answer([&](engine::World& world) -> json {
+    const auto ad = world.ads().current();
+    if (!ad) return nullptr;
+    return {{"kind", ad->kind}, {"id", ad->id}, {"countdown", ad->countdownSeconds}, {"rewarded", ad->rewarded}};
   });
 }
 

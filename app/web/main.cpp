@@ -75,7 +75,8 @@ int main() {
   world.ads().setSeed(seed);
   if (!storeProblem.empty()) {
     world.log().error(storeProblem);
-    app::Page::tell("notice", storeProblem + ". Your progress lasts only until this page closes.");
+    const bool stop = !storeProblem.empty() && storeProblem.back() == '.';
+    app::Page::tell("notice", storeProblem + (stop ? " " : ". ") + "Your progress lasts only until this page closes.");
   }
   if (badSeed) world.log().error("the page option seed=" + seedText + " is not a number from 0 to 4294967295; seed 0 is used");
   if (!fill) world.log().error("the page option ads=" + adsText + " is not always, never or flaky; always is used");
