@@ -354,18 +354,18 @@ def trigger_volume(name, g, t, size, script, **fields):
 # ---- buses -----------------------------------------------------------------------------------
 BUSES = [
     # name, body, stripe, roof, length, height, extras, glide rate (1/s), price
-    ("City", "#f6c343", "#2b2d42", "#e9ecef", 5.4, 2.3, [], 2.6, 0),
-    ("Metro", "#d62828", "#ffffff", "#f1f1f1", 5.6, 2.3, ["ac"], 2.7, 500),
-    ("GreenLine", "#2a9d8f", "#e9c46a", "#e9ecef", 5.6, 2.3, ["ac"], 2.8, 1000),
+    ("City", "#f6c343", "#2b2d42", "#ffd873", 5.4, 2.3, [], 2.6, 0),
+    ("Metro", "#d62828", "#ffffff", "#e86a6a", 5.6, 2.3, ["ac"], 2.7, 500),
+    ("GreenLine", "#2a9d8f", "#e9c46a", "#5cc2b4", 5.6, 2.3, ["ac"], 2.8, 1000),
     ("School", "#ffb703", "#1b1b1b", "#ffb703", 5.4, 2.4, ["school"], 2.9, 1500),
     ("Minibus", "#f1faee", "#457b9d", "#dfe7ec", 4.6, 2.1, [], 3.0, 2000),
-    ("Trolley", "#3a86ff", "#ffffff", "#dde6f5", 5.8, 2.3, ["trolley"], 3.1, 3000),
-    ("DoubleDecker", "#c1121f", "#f6e7c1", "#f0f0f0", 5.6, 3.4, ["double"], 3.2, 4000),
-    ("Coach", "#7b2cbf", "#ffd166", "#e0d7ee", 6.0, 2.6, ["coach"], 3.3, 5000),
+    ("Trolley", "#3a86ff", "#ffffff", "#74a9ff", 5.8, 2.3, ["trolley"], 3.1, 3000),
+    ("DoubleDecker", "#c1121f", "#f6e7c1", "#d9434f", 5.6, 3.4, ["double"], 3.2, 4000),
+    ("Coach", "#7b2cbf", "#ffd166", "#9b5ad6", 6.0, 2.6, ["coach"], 3.3, 5000),
     ("Shuttle", "#dee2e6", "#ff7b00", "#f8f9fa", 5.2, 2.4, ["ac"], 3.4, 6000),
-    ("NightOwl", "#1d3557", "#48cae4", "#24426b", 5.6, 2.3, ["neon"], 3.5, 7500),
+    ("NightOwl", "#1d3557", "#48cae4", "#2c4d7a", 5.6, 2.3, ["neon"], 3.5, 7500),
     ("Vintage", "#bc6c25", "#fefae0", "#dda15e", 5.2, 2.4, ["chrome"], 3.6, 9000),
-    ("Volt", "#57cc99", "#22577a", "#c7f9cc", 5.6, 2.3, ["battery"], 3.7, 11000),
+    ("Volt", "#57cc99", "#22577a", "#7fdcb0", 5.6, 2.3, ["battery"], 3.7, 11000),
     ("Party", "#ff006e", "#ffbe0b", "#fb5607", 5.6, 2.4, ["lights"], 3.8, 13000),
     ("Express", "#ffd60a", "#000814", "#ffc300", 5.8, 2.4, ["spoiler", "ac"], 4.0, 15000),
 ]
@@ -401,7 +401,7 @@ def bus_model(name, spec, active=True):
     if "school" in extras:
         part("StripeLeft2", "box", stripe, (-hw - 0.015, stripe_y + 0.35, 0), (0.04, 0.12, length * 0.96))
         part("StripeRight2", "box", stripe, (hw + 0.015, stripe_y + 0.35, 0), (0.04, 0.12, length * 0.96))
-    part("Roof", "box", roof, (0, hh + 0.06, 0), (w * 0.96, 0.12, length * 0.94))
+    part("Roof", "box", roof, (0, hh + 0.06, 0), (w * 0.9, 0.12, length * 0.9))
     part("Sign", "box", "#ffb545", (0, hh - 0.18, hl + 0.03), (w * 0.56, 0.22, 0.05), emissive=True)
     part("HeadlightLeft", "box", "#fff6d5", (-hw + 0.35, -hh + 0.38, hl + 0.03), (0.36, 0.18, 0.05), emissive=True)
     part("HeadlightRight", "box", "#fff6d5", (hw - 0.35, -hh + 0.38, hl + 0.03), (0.36, 0.18, 0.05), emissive=True)
@@ -703,7 +703,7 @@ def game_scene():
     # -- the garage's scenery (first, so its camera is the one in use while it shows) --
     showroom = Node("CarSelectionScene", pos=[400, 0, -100], active=False,
                     comment="the garage's showroom, far from the road; its camera comes first in the scene")
-    showroom.add(Node("GarageCam", pos=[0, 3.1, -10.5], rot=[10, 0, 0]).comp("Camera", fieldOfView=58))
+    showroom.add(Node("GarageCam", pos=[0, 4.2, -15], rot=[11, 0, 0]).comp("Camera", fieldOfView=50))
     showroom.add(mesh("Floor", "plane", "#2c3440", (0, 0, 0), (60, 1, 60), shadows=False))
     showroom.add(mesh("BackWall", "box", "#3d4b5c", (0, 6, 9), (40, 12, 0.5)))
     showroom.add(mesh("WallLeft", "box", "#354252", (-12, 6, 0), (0.5, 12, 24)))
@@ -772,8 +772,8 @@ def game_scene():
     moving = bus.add(Node("Moving").comp("AudioSource", enabled=False, clip="engine_move", volume=0.8))
     skid = bus.add(Node("Skid").comp("AudioSource", clip="skid", volume=0.7))
     crash = bus.add(Node("Crash").comp("AudioSource", clip="crash"))
-    firstcam = bus.add(Node("Firstcam", pos=[0, 15, -10], rot=[48, 0, 0]).comp("Camera", fieldOfView=62, farPlane=320))
-    secondcam = bus.add(Node("Secondcam", pos=[0, 5.2, -8.5], rot=[17, 0, 0], active=False)
+    firstcam = bus.add(Node("Firstcam", pos=[0, 17, -10.5], rot=[52, 0, 0]).comp("Camera", fieldOfView=62, farPlane=320))
+    secondcam = bus.add(Node("Secondcam", pos=[0, 7.5, -12], rot=[21, 0, 0], active=False)
                         .comp("Camera", fieldOfView=60, farPlane=260))
     roots.append(bus)
 
@@ -916,10 +916,10 @@ def game_scene():
     title.add(label("Line1", (360, 350), (560, 100), "CROSSTOWN", 88, YELLOW, bold=True))
     title.add(label("Line2", (360, 450), (560, 110), "BUS", 104, WHITE, bold=True))
     main.add(button("Video", (96, 200), (120, 120), [call(M, "VideoButtonClicked")], icon_name="video", color=BLUE))
-    main.add(label("VideoLabel", (96, 282), (160, 40), "+500", 32, YELLOW, bold=True))
-    main.add(button("Chest", (624, 200), (120, 120), [call(canvas.ref("RealTimeScript"), "DailyRewrdClick")],
+    main.add(label("VideoLabel", (96, 282), (180, 40), "+500", 30, YELLOW, bold=True))
+    main.add(button("Chest", (620, 200), (120, 120), [call(canvas.ref("RealTimeScript"), "DailyRewrdClick")],
                     icon_name="chest", color=ORANGE))
-    main.add(label("ChestLabel", (624, 282), (160, 40), "DAILY", 32, WHITE, bold=True))
+    main.add(label("ChestLabel", (620, 282), (180, 40), "DAILY", 30, WHITE, bold=True))
     main.add(button("Play", (360, 850), (400, 140), [call(M, "PlayButtonClicked")], text="PLAY", icon_name="play",
                     color=GREEN, font=64))
     main.add(button("GarageButton", (360, 1005), (340, 104), [call(M, "CarSelectionButtonClicked")], text="GARAGE",
@@ -938,8 +938,9 @@ def game_scene():
     gar.add(chip)
     gar.add(button("Left", (70, 640), (110, 110), [call(B, "LeftButtonClicked")], icon_name="back", color="#1d2b3acc"))
     gar.add(button("Right", (650, 640), (110, 110), [call(B, "RightButtonClicked")], icon_name="next", color="#1d2b3acc"))
-    locked = gar.add(panel("Locked", (360, 420), (130, 130), "#1d2b3acc", radius=65, icon="lock", icon_color=YELLOW))
-    price = gar.add(label("BusPriceText", (360, 880), (460, 70), "", 52, WHITE, bold=True))
+    locked = gar.add(panel("Locked", (360, 300), (130, 130), "#1d2b3acc", radius=65, icon="lock", icon_color=YELLOW))
+    gar.add(panel("PriceChip", (360, 880), (400, 80), "#1d2b3acc", radius=40))
+    price = gar.add(label("BusPriceText", (360, 880), (400, 80), "", 48, YELLOW, bold=True))
     buy = gar.add(button("BuyButton", (360, 1010), (340, 120), [call(B, "BuyButtonClicked")], text="BUY",
                          icon_name="cart", color=ORANGE, font=52))
     select = gar.add(button("SelectButton", (360, 1010), (340, 120), [call(B, "SelectButtonClicked")], text="SELECT",
