@@ -9,15 +9,19 @@ Python: change this generator and run it again instead of editing the JSON by ha
 the same on every run (fixed random seeds).
 
 The game scene, as laid out here:
-  * The road runs north (+Z) from the depot at the origin: 120 legs of 12 units in three stretches
-    of 40 legs. At four junctions per stretch the route jogs 6 units sideways across a crossroads.
-    Every leg but the first crosses an east-west street with one lane each way; the bus waits on a
-    stop pad (a waypoint of the template "Targets") between two streets.
+  * The road runs north (+Z) from the depot at the origin: 120 legs of 16 units in three stretches
+    of 40 legs. At four crossroads per stretch the route jogs 6 units sideways. Every leg but the
+    first crosses an east-west street (one lane each way) two fifths along it, so the bus is across
+    while it is still fast and clear of the street once it counts as arrived (4 units short of the
+    stop); it waits on a stop pad (a waypoint of the template "Targets") between two streets.
   * Each stretch is one environment slot. The "city", "farm" and "snow" templates dress one
     stretch in stretch-local coordinates; the slot markers put a copy on stretch 1, 2 or 3.
   * Traffic wave 1 (a scene group) runs on the streets of stretch 1, wave 2 (template) on stretch
-    2 and wave 3 (template, and the standby scene group) on stretch 3; each wave also covers the
-    first streets of the next stretch, so the streets ahead are busy when the waves switch.
+    2 and wave 3 on stretch 3; each wave also covers the first streets of the next stretch, so the
+    streets ahead are busy when the waves switch. The start-up autoplay drives only the first legs,
+    so the template "Level3Traffic" is copied only if the second traffic-start trigger is reached
+    before the first restart; otherwise wave 3 is the scene's standby group, which therefore holds
+    the same vehicles, shown (its group hidden) since nothing fills it in.
   * Along the fixed road: the environment-spawn triggers two thirds into stretches 1 and 2, the
     traffic-start triggers one leg into stretches 2 and 3, diamonds, scoring edges on the
     crossroads, bollards (the "Pole" group) beside the crossroads, and the start guide that an
