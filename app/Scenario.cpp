@@ -85,7 +85,8 @@ bool isNumber(const ScenarioWord& w) {
   char* end = nullptr;
   errno = 0;
   const double v = std::strtod(w.text.c_str(), &end);
-  return end && *end == '\0' && errno != ERANGE && std::isfinite(v);
+  // The whole word, not just the part before a NUL byte, must be the number.
+  return end == w.text.c_str() + w.text.size() && errno != ERANGE && std::isfinite(v);
 }
 
 // A number a float holds: positions, which the runner reads with std::stof.
@@ -103,7 +104,7 @@ bool isInteger(const ScenarioWord& w, long long low, long long high) {
   char* end = nullptr;
   errno = 0;
   const long long v = std::strtoll(w.text.c_str(), &end, 10);
-  return end && *end == '\0' && errno != ERANGE && v >= low && v <= high;
+  return end == w.text.c_str() + w.text.size() && errno != ERANGE && v >= low && v <= high;
 }
 
 bool isBool(const ScenarioWord& w) { return !w.quoted && (w.text == "true" || w.text == "false"); }

@@ -8,7 +8,9 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "app/Scenario.h"
 #include "engine/core/LocalClock.h"
@@ -57,9 +59,12 @@ TEST(HostileScenarioText, NumbersTheRunnerCannotUseAreRefusedWhenParsing) {
       "expect fill /HUD/Bar 0.5 roughly",
       "expect field CarClass.speed 2 about",
   };
-  for (const char* line : refused) {
+  std::vector<std::string> lines(std::begin(refused), std::end(refused));
+  lines.push_back(std::string("frame \0\0" "2", 9));  // a NUL byte hid the rest of the word
+  lines.push_back(std::string("wait 1\0" "e999", 11));
+  for (const std::string& line : lines) {
     try {
-      app::Scenario::parse(std::string(line) + "\n", "hostile.scn");
+      app::Scenario::parse(line + "\n", "hostile.scn");
       ADD_FAILURE() << "accepted: " << line;
     } catch (const app::ScenarioSyntaxError& e) {
       EXPECT_THAT(e.what(), StartsWith("hostile.scn:1: ")) << line;
