@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <fstream>
 #include <sstream>
 
@@ -23,7 +25,10 @@ class ScenarioRunnerTest : public ::testing::Test {
   ScenarioRunnerTest() {
     registry.add<Counter>("Counter").field("hits", &Counter::hits).method("hit", &Counter::hit)
         .staticField("taps", &Counter::taps);
-    scene = std::filesystem::temp_directory_path() / "scenario-runner-fixture.json";
+    // ctest runs the tests of this file side by side: each gets its own fixture file.
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    scene = std::filesystem::temp_directory_path() /
+            ("scenario-runner-" + std::string(test->name()) + "-" + std::to_string(::getpid()) + ".json");
     std::ofstream(scene) << R"({"objects": [{"name": "Box", "components": [{"type": "Counter"},
         {"type": "TextLabel", "text": "hello"}]}]})";
   }
@@ -33,6 +38,7 @@ class ScenarioRunnerTest : public ::testing::Test {
     passed = runner.run(app::Scenario::parse(text, "check.scn"));
     return out.str();
   }
+  ~ScenarioRunnerTest() override { std::filesystem::remove(scene); }
   engine::Registry registry;
   std::filesystem::path scene;
 };
