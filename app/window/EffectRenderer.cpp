@@ -151,9 +151,7 @@ int EffectRenderer::drawTrails(const std::vector<const engine::TrailRenderer*>& 
   trailShader_.set("uFogColor", view.fogColor);
   trailShader_.set("uFogDensity", view.fogDensity);
   glBindVertexArray(trailVao_);
-  glBindBuffer(GL_ARRAY_BUFFER, trailBuffer_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(trailVertices_.size() * sizeof(TrailVertex)),
-               trailVertices_.data(), GL_STREAM_DRAW);
+  gl::streamTo(trailBuffer_, trailVertices_.data(), trailVertices_.size() * sizeof(TrailVertex));
   glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(trailVertices_.size()));
   glDisable(GL_POLYGON_OFFSET_FILL);
   glEnable(GL_CULL_FACE);
@@ -229,18 +227,22 @@ int EffectRenderer::drawParticles(const std::vector<ParticleEffect>& effects, co
   particleShader_.set("uRight", view.cameraRight);
   particleShader_.set("uUp", view.cameraUp);
   glBindVertexArray(particleVao_);
+  // Both sets in one upload: smoke first, then what glows.
+  const std::size_t smoke = smoky_.size();
+  smoky_.insert(smoky_.end(), glowing_.begin(), glowing_.end());
+  gl::streamTo(particleBuffer_, smoky_.data(), smoky_.size() * sizeof(Particle));
   int calls = 0;
-  auto drawSet = [&](const std::vector<Particle>& set) {
-    if (set.empty()) return;
-    glBindBuffer(GL_ARRAY_BUFFER, particleBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(set.size() * sizeof(Particle)), set.data(), GL_STREAM_DRAW);
-    glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(set.size()));
+  auto drawRange = [&](std::size_t first, std::size_t count) {
+    if (count == 0) return;
+    gl::floatAttribute(1, 4, sizeof(Particle), first * sizeof(Particle) + offsetof(Particle, centerSize), 1);
+    gl::floatAttribute(2, 4, sizeof(Particle), first * sizeof(Particle) + offsetof(Particle, color), 1);
+    glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(count));
     ++calls;
   };
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  drawSet(smoky_);
+  drawRange(0, smoke);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE);  // sparks and flames add light
-  drawSet(glowing_);
+  drawRange(smoke, smoky_.size() - smoke);
   glBindVertexArray(0);
   return calls;
 }

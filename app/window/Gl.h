@@ -38,6 +38,14 @@ inline void floatAttribute(GLuint location, GLint components, std::size_t stride
   glVertexAttribDivisor(location, divisor);
 }
 
+/// Replaces the whole content of array buffer `buffer` (and leaves it bound). The data goes into
+/// fresh storage, so draws still queued on the old content need not finish first.
+inline void streamTo(GLuint buffer, const void* data, std::size_t bytes) {
+  glBindBuffer(GL_ARRAY_BUFFER, buffer);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), nullptr, GL_STREAM_DRAW);
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), data);
+}
+
 /// Reads and clears the GL error flags; "" when there was none, else a list like "0x0502".
 std::string takeErrors();
 

@@ -19,7 +19,7 @@ std::size_t planeMesh() {
   static const std::size_t index = static_cast<std::size_t>(primitiveIndex("plane"));
   return index;
 }
-constexpr int kShadowMapSize = 2048;
+constexpr int kShadowMapSize = 1024;  // texels a side; finer costs a software renderer dearly for little gain
 
 const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;

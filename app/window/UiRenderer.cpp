@@ -102,39 +102,37 @@ void UiRenderer::begin(int width, int height) {
   height_ = std::max(height, 1);
   drawCalls_ = 0;
   vertices_.clear();
-  texture_ = white_;
+  batches_.clear();
+}
+
+void UiRenderer::end() {
+  if (vertices_.empty()) return;
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);  // y-down quads wind the other way round
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-}
-
-void UiRenderer::end() {
-  flush();
+  shader_.use();
+  shader_.set("uSize", glm::vec2(static_cast<float>(width_), static_cast<float>(height_)));
+  shader_.set("uTexture", 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindVertexArray(vao_);
+  // One upload for the whole batch (into fresh storage, see streamTo).
+  gl::streamTo(buffer_, vertices_.data(), vertices_.size() * sizeof(Vertex));
+  for (std::size_t i = 0; i < batches_.size(); ++i) {
+    const std::size_t last = i + 1 < batches_.size() ? batches_[i + 1].first : vertices_.size();
+    if (last == batches_[i].first) continue;
+    glBindTexture(GL_TEXTURE_2D, batches_[i].texture);
+    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(batches_[i].first), static_cast<GLsizei>(last - batches_[i].first));
+    ++drawCalls_;
+  }
+  glBindVertexArray(0);
   glDisable(GL_BLEND);
+  vertices_.clear();
+  batches_.clear();
 }
 
 void UiRenderer::useTexture(GLuint texture) {
-  if (texture == texture_) return;
-  flush();
-  texture_ = texture;
-}
-
-void UiRenderer::flush() {
-  if (vertices_.empty()) return;
-  shader_.use();
-  shader_.set("uSize", glm::vec2(static_cast<float>(width_), static_cast<float>(height_)));
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, texture_);
-  shader_.set("uTexture", 0);
-  glBindVertexArray(vao_);
-  glBindBuffer(GL_ARRAY_BUFFER, buffer_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
-               GL_STREAM_DRAW);
-  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
-  glBindVertexArray(0);
-  ++drawCalls_;
-  vertices_.clear();
+  if (batches_.empty() || batches_.back().texture != texture) batches_.push_back({texture, vertices_.size()});
 }
 
 void UiRenderer::quad(const Vertex (&c)[4]) {

@@ -28,7 +28,7 @@ class UiRenderer {
 
   /// Starts a batch over a target of `width` x `height` device pixels (viewport already set).
   void begin(int width, int height);
-  /// Draws what is batched.
+  /// Draws what is batched, in the order it was added.
   void end();
 
   /// A panel with rounded corners (`radius` in pixels), turned by `turn` radians about its centre.
@@ -64,16 +64,20 @@ class UiRenderer {
     glm::vec2 extra;  // atlas coordinates (text) or fill and inner ratio (rings)
   };
   void quad(const Vertex (&corners)[4]);
+  // The texture the next vertices are drawn with (a new draw when it changes).
   void useTexture(GLuint texture);
-  void flush();
+  struct Batch {
+    GLuint texture;
+    std::size_t first;  // first vertex
+  };
 
   FontAtlas& fonts_;
   ShaderProgram shader_;
   GLuint vao_ = 0, buffer_ = 0, white_ = 0;
-  GLuint texture_ = 0;
   int width_ = 1, height_ = 1;
   int drawCalls_ = 0;
   std::vector<Vertex> vertices_;
+  std::vector<Batch> batches_;
   std::vector<GlyphQuad> glyphs_;
 };
 
