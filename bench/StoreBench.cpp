@@ -4,11 +4,14 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <system_error>
+#include <vector>
 
 namespace {
 
@@ -54,5 +57,47 @@ void BM_SqliteGetInt(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize((*store).getInt("UserCash"));
 }
 BENCHMARK(BM_SqliteGetInt)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
+
+// A session's writes as the game makes them (several keys, no scene change in between, so no
+// checkpoint asked for): each write is timed on its own, and the slowest ones are reported next
+// to the median, because a frame that waits on the store is a dropped frame.
+void BM_SqliteWriteLatency(benchmark::State& state) {
+  const char* keys[] = {"UserCash", "Diamond", "BestScore", "Levels", "SelectedBus"};
+  const auto writes = static_cast<std::size_t>(state.range(0));
+  std::vector<double> micros;
+  micros.reserve(writes);
+  for (auto _ : state) {
+    state.PauseTiming();
+    micros.clear();
+    {
+      BenchStore store;
+      for (std::size_t i = 0; i < writes; ++i) {
+        const auto t0 = std::chrono::steady_clock::now();
+        (*store).setInt(keys[i % 5], static_cast<int>(i));
+        micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+      }
+    }
+    state.ResumeTiming();
+  }
+  std::sort(micros.begin(), micros.end());
+  auto at = [&](double q) { return micros[std::min(micros.size() - 1, static_cast<std::size_t>(q * micros.size()))]; };
+  state.counters["median_us"] = at(0.5);
+  state.counters["p99_us"] = at(0.99);
+  state.counters["max_us"] = micros.back();
+}
+BENCHMARK(BM_SqliteWriteLatency)->Arg(2000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// What a checkpoint costs after a number of writes (the World asks for one at each scene change).
+void BM_SqliteCheckpoint(benchmark::State& state) {
+  BenchStore store;
+  int value = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    for (int i = 0; i < state.range(0); ++i) (*store).setInt("UserCash", ++value);
+    state.ResumeTiming();
+    (*store).checkpoint();
+  }
+}
+BENCHMARK(BM_SqliteCheckpoint)->Arg(10)->Arg(1000)->Unit(benchmark::kMicrosecond)->Iterations(5);
 
 }  // namespace

@@ -1,0 +1,48 @@
+#pragma once
+// GameRun: the game scene with a run in progress, for the benchmarks — the scene loaded, its
+// start-up (wave fill-in, autoplay) over, Play pressed, one leg driven, the bus waiting at its
+// waypoint while the traffic streams past. Optionally with the running traffic multiplied.
+
+#include <cstddef>
+#include <filesystem>
+#include <memory>
+
+#include "engine/core/World.h"
+#include "engine/platform/HeadlessOutsideWorld.h"
+#include "engine/scene/Registry.h"
+#include "engine/store/MemoryStore.h"
+
+namespace bench {
+
+/// A world on the game scene, brought to a run in progress.
+class GameRun {
+ public:
+  /// `trafficFactor` > 1 adds trafficFactor - 1 copies of every vehicle of the running traffic,
+  /// spread evenly along its lane (the copies are harmless: they are not armed).
+  explicit GameRun(int trafficFactor = 1);
+  engine::World& world() { return *world_; }
+  /// One frame at the game's fixed 60 steps per second.
+  void step() { world_->step(kDt); }
+  /// Vehicles whose motion runs this frame (live path followers).
+  std::size_t liveVehicles() const;
+  /// Colliders that take part in this frame's physics step (enabled and live).
+  std::size_t liveColliders() const;
+  /// True while the run goes on (no fail, revive or completion dialog shown).
+  bool runInProgress() const;
+
+  static constexpr float kDt = 1.0f / 60.0f;
+
+ private:
+  void stepSeconds(float seconds);
+  void multiplyTraffic(int factor);
+
+  engine::Registry registry_;
+  engine::MemoryStore store_;
+  engine::HeadlessOutsideWorld outside_;
+  std::unique_ptr<engine::World> world_;
+};
+
+/// The game's content folder (the source tree's content/).
+std::filesystem::path contentDir();
+
+}  // namespace bench

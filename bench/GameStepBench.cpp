@@ -1,0 +1,28 @@
+// The game logic of one frame (World::step) on the game scene with a run in progress: the
+// scene's own traffic, and the same traffic multiplied by 10 and by 100 (the cost must grow
+// linearly with it).
+
+#include <benchmark/benchmark.h>
+
+#include <exception>
+
+#include "bench/GameRun.h"
+
+namespace {
+
+void BM_GameStep(benchmark::State& state) {
+  std::unique_ptr<bench::GameRun> run;
+  try {
+    run = std::make_unique<bench::GameRun>(static_cast<int>(state.range(0)));
+  } catch (const std::exception& e) {
+    state.SkipWithError(e.what());
+    return;
+  }
+  for (auto _ : state) run->step();
+  state.counters["vehicles"] = static_cast<double>(run->liveVehicles());
+  state.counters["colliders"] = static_cast<double>(run->liveColliders());
+  if (!run->runInProgress()) state.SkipWithError("the run ended while it was measured");
+}
+BENCHMARK(BM_GameStep)->ArgName("traffic")->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
