@@ -33,7 +33,6 @@ void BrowserOutsideWorld::openUrl(const std::string& url) {
     if (log_) log_->error("refused to open link that is not http or https: " + url);
     return;
   }
-  opened_.push_back(url);
   crosstown_open_tab(url.c_str());
   if (log_) log_->info("open link: " + url);
 }

@@ -5,7 +5,6 @@
 // available (the browser's own screenshot does that) and say so once.
 
 #include <string>
-#include <vector>
 
 #include "engine/platform/OutsideWorld.h"
 
@@ -25,12 +24,8 @@ class BrowserOutsideWorld : public engine::OutsideWorld {
   bool quitRequested() const override { return quit_; }
   bool captureScreen(const std::filesystem::path& file, int factor) override;
 
-  /// Links handed to the browser so far.
-  const std::vector<std::string>& openedUrls() const { return opened_; }
-
  private:
   engine::Log* log_ = nullptr;
-  std::vector<std::string> opened_;
   bool quit_ = false;
   bool captureRefusalLogged_ = false;
 };

@@ -33,6 +33,12 @@ constexpr double kLongestFrame = 0.25;        // seconds; a tab coming back does
 constexpr float kMouseAxisPerPoint = 0.1f;    // "Mouse X"/"Mouse Y" units per CSS pixel moved
 constexpr double kMostCanvasPixels = 1920.0;  // the canvas's longer side at most: sharp, yet cheap to fill
 constexpr unsigned kFramesPerErrorCheck = 300;
+// The 3D scene's resolution follows the frame rate, judged over windows of a second: below
+// kSlowFps it steps down (to kLowestScale across at the least), and after kFastWindows windows in a
+// row at kFastFps or more (a 60 Hz screen with time to spare) it steps back up.
+constexpr double kSlowFps = 45.0, kFastFps = 57.0;
+constexpr int kFastWindows = 3;
+constexpr float kLowestScale = 0.5f, kScaleDown = 0.8f, kScaleUp = 1.15f;
 constexpr const char* kRegularFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr const char* kBoldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
@@ -87,9 +93,11 @@ struct WebApp::Graphics {
   UiRenderer ui;
 };
 
-WebApp::WebApp(engine::World& world, BrowserOutsideWorld& outside) : world_(world), outside_(outside) {}
+WebApp::WebApp(engine::World& world, BrowserOutsideWorld& outside, bool adaptiveResolution)
+    : world_(world), outside_(outside), adaptive_(adaptiveResolution) {}
 
 WebApp::~WebApp() {
+  sceneBuffer_.reset();
   uiView_.reset();
   gfx_.reset();
   audio_.reset();
@@ -121,12 +129,13 @@ bool WebApp::open(std::string& error) {
     error = std::string("cannot set up drawing: ") + e.what();
     return false;
   }
+  sceneBuffer_ = std::make_unique<SceneBuffer>();
   uiView_ = std::make_unique<UiView>(gfx_->ui, [this](const std::string& line) { world_.log().error(line); });
   audio_ = std::make_unique<AudioOutput>();
   installInput();
   crosstown_back_install();
   world_.ads().setInteractive(true);
-  last_ = seconds();
+  last_ = windowStart_ = seconds();
 
   world_.log().info("browser: " + std::to_string(width_) + "x" + std::to_string(height_) + " px, " +
                     reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
@@ -307,7 +316,12 @@ void WebApp::advanceWorld(double realDt) {
 
 void WebApp::drawContent(const DrawTarget& target, const UiLayout& layout) {
   walker_.walk(world_, world_.time().time, frame_);
-  if (frame_.camera.present) {
+  if (frame_.camera.present && sceneScale_ < 1.0f) {
+    const int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(target.width) * sceneScale_)));
+    const int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(target.height) * sceneScale_)));
+    gfx_->scene.draw(frame_, world_.renderSettings(), sceneBuffer_->target(w, h), world_.time().time);
+    sceneBuffer_->present(target);
+  } else if (frame_.camera.present) {
     gfx_->scene.draw(frame_, world_.renderSettings(), target, world_.time().time);
   } else {
     // No camera (the loading screen): an even backdrop under the UI.
@@ -342,6 +356,27 @@ void WebApp::drawContent(const DrawTarget& target, const UiLayout& layout) {
   }
 }
 
+void WebApp::adaptResolution(double now) {
+  if (!adaptive_) return;
+  ++windowFrames_;
+  const double elapsed = now - windowStart_;
+  if (elapsed < 1.0) return;
+  const double fps = windowFrames_ / elapsed;
+  windowStart_ = now;
+  windowFrames_ = 0;
+  const float before = sceneScale_;
+  if (fps < kSlowFps) {
+    fastWindows_ = 0;
+    sceneScale_ = std::max(kLowestScale, sceneScale_ * kScaleDown);
+  } else if (fps >= kFastFps && sceneScale_ < 1.0f && ++fastWindows_ >= kFastWindows) {
+    fastWindows_ = 0;
+    sceneScale_ = std::min(1.0f, sceneScale_ * kScaleUp);
+  }
+  if (sceneScale_ != before)
+    world_.log().info("browser: the 3D scene is drawn at " + std::to_string(std::lround(sceneScale_ * 100.0f)) +
+                      "% of the screen's resolution (" + std::to_string(std::lround(fps)) + " frames per second)");
+}
+
 void WebApp::draw() {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, width_, height_);
@@ -374,6 +409,7 @@ void WebApp::frame() {
   }
   audio_->sync(world_, world_.audioPaused() || covering_);
   fitCanvas();
+  adaptResolution(now);
   draw();
   // Asking WebGL for errors waits for the whole frame to be drawn, so it is asked now and then.
   if (framesDrawn_++ % kFramesPerErrorCheck == 0)

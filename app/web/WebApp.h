@@ -12,6 +12,7 @@
 #include <emscripten/html5.h>
 #include <glm/vec2.hpp>
 
+#include "app/web/SceneBuffer.h"
 #include "app/window/FrameContents.h"
 #include "app/window/SceneWalker.h"
 
@@ -32,8 +33,10 @@ class WebApp {
   /// The canvas the page draws in, as a CSS selector.
   static constexpr const char* kCanvas = "#canvas";
 
-  /// `world` has loaded build scene 0 with `outside`; both must outlive the app.
-  WebApp(engine::World& world, BrowserOutsideWorld& outside);
+  /// `world` has loaded build scene 0 with `outside`; both must outlive the app. With
+  /// `adaptiveResolution`, the 3D scene is drawn at less than the screen's resolution (down to
+  /// half across) while the page cannot keep up 45 frames per second, and back up when it can.
+  WebApp(engine::World& world, BrowserOutsideWorld& outside, bool adaptiveResolution = true);
   ~WebApp();
   WebApp(const WebApp&) = delete;
   WebApp& operator=(const WebApp&) = delete;
@@ -63,6 +66,7 @@ class WebApp {
   void advanceWorld(double realDt);
   void draw();
   void drawContent(const DrawTarget& target, const UiLayout& layout);
+  void adaptResolution(double now);
   void stop(const std::string& kind, const std::string& message);
 
   static EM_BOOL onTouch(int type, const EmscriptenTouchEvent* event, void* self);
@@ -79,6 +83,11 @@ class WebApp {
   std::unique_ptr<AudioOutput> audio_;
   SceneWalker walker_;
   FrameContents frame_;
+  std::unique_ptr<SceneBuffer> sceneBuffer_;
+  bool adaptive_;
+  float sceneScale_ = 1.0f;  // the 3D scene's resolution as a fraction of the screen's, across
+  double windowStart_ = 0.0;
+  int windowFrames_ = 0, fastWindows_ = 0;
 
   int width_ = 0, height_ = 0;  // the canvas's drawing buffer, in pixels
   glm::vec2 pixelsPerCss_{1.0f};

@@ -1,6 +1,7 @@
 // crosstown in the browser: builds the game over the page's storage, canvas and sound and hands
 // it to the page's animation frames. Page options: ?seed=N (random seed) and
-// ?ads=always|never|flaky (simulated ad fill), as on the desktop's command line.
+// ?ads=always|never|flaky (simulated ad fill), as on the desktop's command line, and
+// ?render=full (the 3D scene always at the screen's full resolution; default adaptive).
 
 #include <emscripten.h>
 
@@ -88,7 +89,10 @@ int main() {
     app::Page::tell("failed", e.what());
     return 2;
   }
-  game->app = std::make_unique<app::WebApp>(world, game->outside);
+  const std::string render = app::Page::option("render");
+  if (!render.empty() && render != "full" && render != "adaptive")
+    world.log().error("the page option render=" + render + " is not full or adaptive; adaptive is used");
+  game->app = std::make_unique<app::WebApp>(world, game->outside, render != "full");
   std::string error;
   if (!game->app->open(error)) {
     app::Page::tell("failed", error);

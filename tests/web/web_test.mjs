@@ -29,6 +29,8 @@ const EXIT_DIALOG = "/Canvas/MenuDialogs/ExitDialog";
 const EXIT_NO = "/Canvas/MenuDialogs/ExitDialog/Panel/No";
 const EXIT_YES = "/Canvas/MenuDialogs/ExitDialog/Panel/Yes";
 const LOADING = "/Canvas/LoadingScreen";
+const REVIVE_NO = "/Canvas/RunDialogs/ReviveDialog/Panel/NoThanks";
+const FAIL_RESTART = "/Canvas/RunDialogs/FailDialog/Panel/Restart";
 const START_COVER = "/Canvas/StartCover";  // covers the game scene's start-up, taking every tap
 
 let server, origin, browser;
@@ -172,6 +174,12 @@ const framesPerSecond = (page, seconds) =>
 
 const screenshot = (name) => join(shots, name);
 
+// The 3D scene's resolution, in percent of the screen's, as the page last set it.
+async function sceneScale(page) {
+  const lines = (await hook(page, "log", 0)).map((l) => /3D scene is drawn at (\d+)%/.exec(l.text)).filter(Boolean);
+  return lines.length ? Number(lines[lines.length - 1][1]) : 100;
+}
+
 let player;  // the page kept from the first test to the reload and the back key
 
 test("the page loads, the loading screen gives way to the main menu", async () => {
@@ -189,7 +197,7 @@ test("the page loads, the loading screen gives way to the main menu", async () =
   mkdirSync(shots, { recursive: true });
   assertPicture(await pictureStats(page, screenshot("web-menu.png")), "the main menu");
   const fps = await framesPerSecond(page, 4);
-  figures.push(`web: main menu ${fps.toFixed(1)} frames per second at 720 x 1280 in headless chromium`);
+  figures.push(`web: main menu ${fps.toFixed(1)} frames per second at 720 x 1280, 3D scene at ${await sceneScale(page)}% (adaptive)`);
   assert.deepEqual(await errorLines(page), []);
   assert.deepEqual(problems, []);
 });
@@ -200,23 +208,26 @@ test("taps on Play and on the canvas start a run that scores; the crash pays the
   await tap(page, MENU_PLAY);
   await shown(page, RUN_TAP);
   assert.equal((await element(page, RUN_SCORE)).text, "0");
+  // The first tap sends the bus off; the picture shows it on its way.
+  await tap(page, RUN_TAP);
+  await page.waitForTimeout(1200);
+  assertPicture(await pictureStats(page, screenshot("web-run.png")), "the run");
+  const fps = await framesPerSecond(page, 4);
+  figures.push(`web: a run ${fps.toFixed(1)} frames per second at 720 x 1280, 3D scene at ${await sceneScale(page)}% (adaptive)`);
   // Tap by tap across the roads, without waiting for gaps in the traffic: the bus scores at each
   // waypoint it reaches and sooner or later meets a car, which ends the run and stores it.
   let best = null;
   let sawScore = false;
   const end = Date.now() + 120000;
   while ((best = await store(page, "BestScore")) === null) {
-    assert.ok(Date.now() < end, "the run ends within two minutes of tapping");
-    const tapArea = await element(page, RUN_TAP);
-    if (tapArea.shown) await page.touchscreen.tap(tapArea.x, tapArea.y);
+    assert.ok(Date.now() < end, "a run scores and ends within two minutes of tapping");
+    // A crash before the first waypoint scores nothing: decline the revive and go again.
+    if ((await element(page, REVIVE_NO)).shown) await tap(page, REVIVE_NO);
+    else if ((await element(page, FAIL_RESTART)).shown) await tap(page, FAIL_RESTART);
+    else if ((await element(page, MENU_PLAY)).shown) await tap(page, MENU_PLAY);
+    else if ((await element(page, RUN_TAP)).shown) await tap(page, RUN_TAP);
     await page.waitForTimeout(350);
-    const score = Number((await element(page, RUN_SCORE)).text);
-    if (score >= 1 && !sawScore) {
-      sawScore = true;
-      assertPicture(await pictureStats(page, screenshot("web-run.png")), "the run");
-      const fps = await framesPerSecond(page, 4);
-      figures.push(`web: a run ${fps.toFixed(1)} frames per second at 720 x 1280 in headless chromium`);
-    }
+    if (Number((await element(page, RUN_SCORE)).text) >= 1) sawScore = true;
   }
   assert.ok(sawScore, "the score went up during the run");
   assert.ok(best >= 1, `the best score is the run's score, got ${best}`);
@@ -274,7 +285,20 @@ test("the browser's back opens the exit dialog and closes ads; Yes ends the game
   await player.context.close();
 });
 
-test("links open in a new tab; nothing else leaves the page", async () => {
+test("with the 3D scene pinned to the screen's full resolution, the menu draws as before", async () => {
+  const { context, page, problems } = await phone();
+  await openMenu(page, "?seed=7&render=full");
+  await page.waitForTimeout(1000);
+  assertPicture(await pictureStats(page, screenshot("web-menu-full.png")), "the main menu at full resolution");
+  const fps = await framesPerSecond(page, 4);
+  assert.equal(await sceneScale(page), 100, "the scene stays at full resolution");
+  figures.push(`web: main menu ${fps.toFixed(1)} frames per second at 720 x 1280, 3D scene at 100% (render=full)`);
+  assert.deepEqual(await errorLines(page), []);
+  assert.deepEqual(problems, []);
+  await context.close();
+});
+
+test("links open in a new tab, nothing else leaves the page, and screen capture says it is not available", async () => {
   const { context, page, refused, problems } = await phone();
   await openMenu(page);
   await tap(page, "/Canvas/MainMenuButtons/Settings");
@@ -285,8 +309,14 @@ test("links open in a new tab; nothing else leaves the page", async () => {
   await waitFor("the link's request", async () => refused.length > 0, 20);
   assert.deepEqual(refused, ["https://www.facebook.com/crosstownbus"]);
   assert.notEqual(opened, page, "the link has a tab of its own");
-  assert.deepEqual(await errorLines(page), []);
-  assert.deepEqual(problems, []);
+  // The screenshot key has no screen to capture in a browser: it says so once and the game goes on.
+  await page.bringToFront();
+  await page.keyboard.press("f");
+  await page.keyboard.press("f");
+  await waitFor("the capture's refusal", async () => (await errorLines(page)).length > 0, 20);
+  await page.waitForTimeout(500);
+  assert.deepEqual(await errorLines(page), ["screen capture is not available in the browser"]);
+  assert.deepEqual(problems, ["console error: error: screen capture is not available in the browser"]);
   await context.close();
 });
 
