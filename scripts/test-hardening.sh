@@ -8,16 +8,19 @@
 #     each. A crash, an escaped exception or a sanitizer report fails the step; the input that
 #     caused it is kept in build/fuzz/findings/ — add it to the target's saved corpus once fixed.
 #
-# Longer runs (before a release, or after a change to the scene loader, the scenario parser or
-# the store's readers), e.g. an hour per target on all cores:
-#   FUZZ_SECONDS=3600 FUZZ_WORKERS=5 FUZZ_ONLY=1 scripts/test-hardening.sh
-# or one target by hand, after this script has built it:
+# Longer runs (before a release, or after a change to the scene loader, the scenario language or
+# the store's readers), e.g. an hour with three processes per target (each takes about 0.5 GB):
+#   FUZZ_SECONDS=3600 FUZZ_WORKERS=3 FUZZ_ONLY=1 scripts/test-hardening.sh
+# or one target by hand, after this script has built it (-fork suits the fast targets; the
+# stored-progress target, at one to three seconds an input, runs best as separate processes):
 #   build/fuzz/fuzz_scene_file -dict=fuzz/dict/scene_file.dict -fork=15 -max_total_time=3600 \
 #     build/fuzz/corpus/scene_file fuzz/corpus/scene_file
-# then fold the inputs that reach new code into the saved corpus (keep it small):
+# then fold the inputs that reach new code into the saved corpus (keep it small: CI replays it):
 #   build/fuzz/fuzz_scene_file -merge=1 fuzz/corpus/scene_file build/fuzz/corpus/scene_file
-# Options: FUZZ_SECONDS; FUZZ_WORKERS, fuzzing processes per target (default 1, and all cores
-# but two for the stored-progress target, whose inputs are slow); FUZZ_ONLY=1 skips step 1.
+# For scale: ten minutes on a busy 15-core machine gave 2.5 to 12 million inputs each for the
+# scene-file and scenario-parser targets, 450,000 scenario runs and 2,000 stored-progress runs.
+# Options: FUZZ_SECONDS; FUZZ_WORKERS, fuzzing processes per target (default 1, and the cores the
+# others leave for the stored-progress target, whose inputs are slow); FUZZ_ONLY=1 skips step 1.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs="$(nproc)"
@@ -45,7 +48,7 @@ export ASAN_OPTIONS="detect_leaks=1:check_initialization_order=1:strict_string_c
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
 common=(-timeout=60 -rss_limit_mb=4096 -print_final_stats=1 -artifact_prefix="$findings/")
 
-run_target() {  # run_target NAME: replay the saved corpus, then fuzz; output in build/fuzz/NAME.log*
+run_target() {  # run_target NAME: replay the saved corpus and fuzz; output in build/fuzz/NAME.log.*
   local name=$1 bin=build/fuzz/fuzz_$1 log=build/fuzz/$1.log work=build/fuzz/corpus/$1
   local options=("${common[@]}") processes=$workers
   [ -f "fuzz/dict/$name.dict" ] && options+=(-dict="fuzz/dict/$name.dict")
@@ -53,13 +56,13 @@ run_target() {  # run_target NAME: replay the saved corpus, then fuzz; output in
   # seconds here): it gets the cores the others leave, and long inputs from the start.
   if [ "$name" = stored_progress ]; then
     options+=(-max_len=256 -len_control=0)
-    [ -n "${FUZZ_WORKERS:-}" ] || processes=$((jobs > 3 ? jobs - 2 : 1))
+    local others=$((${#targets[@]} - 1))
+    [ -n "${FUZZ_WORKERS:-}" ] || processes=$((jobs > others + 1 ? jobs - others : 1))
   fi
   rm -f "$log".*
   mkdir -p "$work"
-  "$bin" "${common[@]}" -runs=0 "fuzz/corpus/$name" > "$log.replay" 2>&1 || { cp "$log.replay" "$log.0"; return 1; }
   # Independent processes over one shared corpus folder (each picks up what the others find);
-  # the first also starts from the saved corpus.
+  # the first starts by replaying the saved corpus, and fails on any input of it that fails.
   local pids=() i failed=0
   for ((i = 0; i < processes; i++)); do
     local dirs=("$work")
