@@ -267,14 +267,18 @@ PY
   fail "file: and javascript: links were not refused: $(grep link "$work/outside.err")"
 
 python3 - "$work/sound.raw" <<'PY' || fail "the synthesizer made no sound, or the sound switch did not silence it"
-import array, sys
+import array, math, sys
 samples = array.array("f", open(sys.argv[1], "rb").read())
-checked = samples[::16]
-loud = sum(1 for s in checked if abs(s) > 0.01)
-# The last quarter second came after the sound was switched off.
+# Loudness second by second (the device takes 48000 samples a second): the menu's music and the
+# traffic sound from the start of the game scene; the last quarter second came after the sound
+# was switched off.
+seconds = [samples[i:i + 48000] for i in range(0, len(samples) - 47999, 48000)]
+loudness = [math.sqrt(sum(x * x for x in s[::8]) / len(s[::8])) for s in seconds]
 tail = max(map(abs, samples[-12000:]))
-print(f"sound: {len(samples)} samples, {loud} of {len(checked)} checked above 0.01, after the switch {tail}", file=sys.stderr)
-sys.exit(0 if len(samples) > 96000 and loud > len(checked) * 0.2 and max(map(abs, samples)) <= 1.0 and tail == 0 else 1)
+print(f"sound: {len(samples)} samples, loudness by second {[round(l, 3) for l in loudness]}, after the switch {tail}",
+      file=sys.stderr)
+playing = sum(1 for l in loudness if l > 0.01)
+sys.exit(0 if playing >= 3 and max(loudness) > 0.03 and max(map(abs, samples)) <= 1.0 and tail == 0 else 1)
 PY
 
 # ---- no sound device, a landscape window, a finger: the game goes on ------------------------
