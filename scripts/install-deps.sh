@@ -4,8 +4,8 @@
 set -euo pipefail
 
 packages=(
-  # build
-  build-essential cmake ninja-build pkg-config
+  # build (python3 runs the scene generator and reads PNGs in the window test)
+  build-essential cmake ninja-build pkg-config python3
   # engine and game libraries
   libsqlite3-dev nlohmann-json3-dev libglm-dev libcli11-dev libstb-dev
   # window, drawing, sound
@@ -20,6 +20,9 @@ packages=(
   # the browser build and its test (the test's browser driver comes from npm: tests/web/run.sh)
   emscripten chromium
 )
+
+# The browser test's driver comes from npm; a machine without Node.js gets Debian's.
+command -v npm >/dev/null 2>&1 || packages+=(nodejs npm)
 
 missing=()
 for p in "${packages[@]}"; do
