@@ -228,11 +228,11 @@ EM_BOOL WebApp::onMouse(int type, const EmscriptenMouseEvent* event, void* self)
 }
 
 EM_BOOL WebApp::onKey(int type, const EmscriptenKeyboardEvent* event, void* self) {
-  // Shortcuts with Ctrl, Alt or Cmd stay the browser's (reload, find, tabs).
-  if (event->ctrlKey || event->altKey || event->metaKey) return EM_FALSE;
-  const std::string code = event->code;
-  if (gameKey(code) == engine::Key::None) return EM_FALSE;
-  static_cast<WebApp*>(self)->key(event->code, type == EMSCRIPTEN_EVENT_KEYDOWN, event->repeat);
+  const bool down = type == EMSCRIPTEN_EVENT_KEYDOWN;
+  if (gameKey(event->code) == engine::Key::None) return EM_FALSE;
+  // Shortcuts with Ctrl, Alt or Cmd stay the browser's (reload, find, tabs); a release always counts.
+  if (down && (event->ctrlKey || event->altKey || event->metaKey)) return EM_FALSE;
+  static_cast<WebApp*>(self)->key(event->code, down, event->repeat);
   return EM_TRUE;  // Space and the arrows would scroll the page
 }
 

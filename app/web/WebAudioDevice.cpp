@@ -22,10 +22,16 @@ EM_JS(int, crosstown_audio_open, (WebAudioDevice::Callback callback, void* userd
   var node = context.createScriptProcessor(frames, 0, 1);
   var samples = _malloc(frames * 4);
   var mix = getWasmTableEntry(callback);
+  var audio = {context: context, blocks: 0, peak: 0};
   node.onaudioprocess = function(event) {
     var out = event.outputBuffer.getChannelData(0);
     mix(userdata, samples, out.length * 4);
     out.set(HEAPF32.subarray(samples >> 2, (samples >> 2) + out.length));
+    // How loud the last block was, for a look from the console or a test.
+    var peak = 0;
+    for (var i = 0; i < out.length; ++i) peak = Math.max(peak, Math.abs(out[i]));
+    audio.peak = peak;
+    audio.blocks++;
   };
   node.connect(context.destination);
   var unlocked = false;
@@ -40,17 +46,15 @@ EM_JS(int, crosstown_audio_open, (WebAudioDevice::Callback callback, void* userd
   var gestures = ["pointerdown", "pointerup", "touchend", "mousedown", "keydown"];
   gestures.forEach(function(type) { document.addEventListener(type, unlock, true); });
   document.addEventListener("visibilitychange", visibility);
-  Module.crosstownAudio = {
-    context: context,
-    close: function() {
-      gestures.forEach(function(type) { document.removeEventListener(type, unlock, true); });
-      document.removeEventListener("visibilitychange", visibility);
-      node.onaudioprocess = null;
-      node.disconnect();
-      context.close();
-      _free(samples);
-      delete Module.crosstownAudio;
-    }
+  Module.crosstownAudio = audio;
+  audio.close = function() {
+    gestures.forEach(function(type) { document.removeEventListener(type, unlock, true); });
+    document.removeEventListener("visibilitychange", visibility);
+    node.onaudioprocess = null;
+    node.disconnect();
+    context.close();
+    _free(samples);
+    delete Module.crosstownAudio;
   };
   return context.sampleRate | 0;
 });

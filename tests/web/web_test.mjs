@@ -51,7 +51,7 @@ before(async () => {
     server.on("exit", (code) => reject(new Error(`the http server ended (${code}): ${seen}`)));
   });
   const args = ["--disable-gpu", "--disable-background-networking", "--disable-component-update", "--disable-sync",
-                "--no-first-run", "--autoplay-policy=user-gesture-required"];
+                "--no-first-run"];
   if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
   browser = await chromium.launch({ executablePath: process.env.CHROMIUM || "chromium", headless: true, args });
 });
@@ -96,6 +96,11 @@ async function phone({ storage = true } = {}) {
 const hook = (page, name, ...args) => page.evaluate(([n, a]) => Module.crosstown[n](...a), [name, args]);
 const element = (page, path) => hook(page, "element", path);
 const store = (page, key) => hook(page, "store", key);
+const audio = (page) =>
+  page.evaluate(() => {
+    const a = Module.crosstownAudio;
+    return a && (a.blocks ? { state: a.context.state, blocks: a.blocks, peak: a.peak } : { state: a.context.state, blocks: 0 });
+  });
 const errorLines = async (page) => (await hook(page, "log", 0)).filter((l) => l.error).map((l) => l.text);
 
 async function waitFor(what, check, seconds = 60) {
@@ -191,7 +196,11 @@ test("the page loads, the loading screen gives way to the main menu", async () =
   assert.equal((await element(page, LOADING))?.shown, true, "the loading screen is up when the page shows the game");
   await menuReady(page);
   assert.equal(await element(page, LOADING), null, "the loading scene is gone with the menu");
+  // The menu's music plays through Web Audio. (Browsers start sound only after a gesture; the
+  // driver's own page calls count as gestures, so that wait cannot be seen from here.)
   await tap(page, CHEST_CLOSE);
+  await waitFor("the menu's music", async () => (await audio(page)).peak > 0.01, 20);
+  assert.equal((await audio(page)).state, "running");
   await waitFor("the chest to close", async () => !(await element(page, CHEST_CLOSE)).shown);
   await page.waitForTimeout(1000);
   mkdirSync(shots, { recursive: true });
@@ -280,6 +289,7 @@ test("the browser's back opens the exit dialog and closes ads; Yes ends the game
   await page.waitForFunction(() => !document.getElementById("ended").hidden, null, { timeout: 20000 });
   const lines = (await hook(page, "log", 0)).map((l) => l.text);
   assert.ok(lines.some((l) => l.startsWith("quit requested")), "the quit is logged");
+  assert.equal(await audio(page), undefined, "nothing plays on behind the ended game");
   assert.deepEqual(await errorLines(page), []);
   assert.deepEqual(problems, []);
   await player.context.close();
