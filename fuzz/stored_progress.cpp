@@ -64,7 +64,8 @@ constexpr std::size_t kButtonCount = sizeof(kButtons) / sizeof(kButtons[0]);
 constexpr int kFrames = 300;
 
 int storedInt(FuzzedDataProvider& in) {
-  static const int kEdges[] = {0, 1, 2, 3, 6, 7, 8, 13, 14, -1, INT_MIN, INT_MAX, INT_MAX - 1, INT_MIN + 1, 1000000};
+  // The ends of the range, and the edges of the game's own ranges (buses 0-13, rewards 0-7).
+  static const int kEdges[] = {INT_MAX, INT_MIN, -1, 0, 1, 2, 3, 7, 8, 13, 14, INT_MAX - 1};
   if (in.ConsumeBool()) return in.PickValueInArray(kEdges);
   return in.ConsumeIntegral<int>();
 }
@@ -87,10 +88,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   services.registry.restoreStatics();
   auto fw = std::make_unique<fuzz::FuzzWorld>(services);
   engine::World* world = &fw->world;
-  const int records = in.ConsumeIntegralInRange(0, 24);
+  const int records = in.ConsumeIntegralInRange(0, 40);
   for (int i = 0; i < records; ++i) {
-    const std::string key = in.ConsumeBool() ? keys[in.ConsumeIntegralInRange<std::size_t>(0, keys.size() - 1)]
-                                             : in.ConsumeRandomLengthString(16);
+    // Mostly the game's own keys; now and then any text.
+    const std::string key = in.ConsumeIntegralInRange(0, 3) != 0
+                                ? keys[in.ConsumeIntegralInRange<std::size_t>(0, keys.size() - 1)]
+                                : in.ConsumeRandomLengthString(16);
     if (in.ConsumeBool())
       fw->store.setInt(key, storedInt(in));
     else
