@@ -1,5 +1,7 @@
 #include "game/ads/AdsCalling.h"
 
+#include <limits>
+
 #include "game/ads/PrimaryAdsAdapter.h"
 #include "game/ads/SecondaryInterstitialAds.h"
 #include "game/state/StoreKeys.h"
@@ -15,7 +17,9 @@ void AdsCalling::ShowInterstialAd() {
     log().info("Calling the primary network for an interstitial");
     findScript<PrimaryAdsAdapter>("PrimaryAdsAdapter")->ShowInterstitial();
   }
-  store().setInt(kSwitchAds, requests + 1);
+  // Only the count's parity matters: after the largest count (odd) it starts again at 0 (even),
+  // so the two networks keep taking turns.
+  store().setInt(kSwitchAds, requests == std::numeric_limits<int>::max() ? 0 : requests + 1);
 }
 
 void AdsCalling::reflect(Reflect<AdsCalling>& r) { r.method("ShowInterstialAd", &AdsCalling::ShowInterstialAd); }

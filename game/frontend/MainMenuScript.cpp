@@ -33,7 +33,7 @@ void MainMenuScript::onStart() {
   // rating until the player has given one.
   const int startups = store().getInt(kShowRateDialog, kShowRateDialogDefault);
   if (startups % kRatePeriod == 0 && store().getInt(kAlreadyRated, kAlreadyRatedDefault) == 0) ShowRateDialog();
-  store().setInt(kShowRateDialog, startups + 1);
+  store().setInt(kShowRateDialog, addToCount(startups, 1));
 }
 
 void MainMenuScript::onUpdate() {
@@ -169,7 +169,7 @@ void MainMenuScript::HandleShowResult(ShowResult result) {
       break;
     case ShowResult::Finished:
       log().info("The ad was successfully shown.");
-      store().setInt(kUserCash, store().getInt(kUserCash, kUserCashDefault) + kVideoReward);
+      store().setInt(kUserCash, addToCount(store().getInt(kUserCash, kUserCashDefault), kVideoReward));
       break;
   }
 }

@@ -59,9 +59,19 @@ std::optional<std::uint64_t> RealTimeScript::parseTicks(const std::string& text)
   return ticks;
 }
 
+int RealTimeScript::storedCount(const char* key, int fallback) {
+  const int count = store().getInt(key, fallback);
+  if (count >= 0 && count <= kRewardCount) return count;
+  // Another count would never reach the end of the cycle (or would unlock a reward that does
+  // not exist), leaving the chest dead for good; the next change of the count replaces it.
+  log().error("RealTimeScript: stored \"" + std::string(key) + "\" is " + std::to_string(count) +
+              ", not a count of 0 to 7; counted as 0");
+  return 0;
+}
+
 void RealTimeScript::loadCounters() {
-  collect = store().getInt(kCollect, kCollectDefault);
-  collectClick = store().getInt(kCollectClick, kCollectClickDefault);
+  collect = storedCount(kCollect, kCollectDefault);
+  collectClick = storedCount(kCollectClick, kCollectClickDefault);
 }
 
 void RealTimeScript::restartPeriod() {
@@ -73,6 +83,9 @@ void RealTimeScript::restartPeriod() {
 
 void RealTimeScript::onEnable() {
   loadCounters();
+  // Seven collects end the cycle at once, so a stored 7 means the game stopped between the
+  // writes of that end: finish it, or the next collect would count an 8th and the cycle never end.
+  if (collectClick == kRewardCount) endCycle();
   const std::string stored = store().getString(kLastChestOpen, kLastChestOpenDefault);
   if (std::optional<std::uint64_t> ticks = parseTicks(stored)) {
     lastChestOpen = *ticks;
@@ -193,21 +206,25 @@ void RealTimeScript::lastCollectClick(Ref<GameObject> collectTap) {
   ++collectClick;
   store().setInt(kCollectClick, collectClick);
   store().setInt(rewardKey(a), kRewardCollected);
-  if (collectClick != kRewardCount) return;
+  if (collectClick == kRewardCount) endCycle();
+}
 
+void RealTimeScript::endCycle() {
   // The cycle is complete: lock all seven again and restart the period for reward 1.
   for (auto& lock : lockRewrd) lock->setActive(true);
   for (auto& done : collected) done->setActive(false);
   for (auto& button : collectButton) button->setActive(false);
+  // "CollectClick" goes back to 0 last: should the game stop part-way, it still reads 7 at the
+  // next enabling, which finishes this end again.
+  for (int n = 1; n <= kRewardCount; ++n) store().setInt(rewardKey(n), kRewardLocked);
+  restartPeriod();
   store().setInt(kCollect, 0);
   store().setInt(kCollectClick, 0);
-  restartPeriod();
   loadCounters();
-  for (int n = 1; n <= kRewardCount; ++n) store().setInt(rewardKey(n), kRewardLocked);
 }
 
 void RealTimeScript::AddCash(int cashWin) {
-  const int total = store().getInt(kUserCash, kUserCashDefault) + cashWin;
+  const int total = addToCount(store().getInt(kUserCash, kUserCashDefault), cashWin);
   store().setInt(kUserCash, total);
   UserCash->text = std::to_string(total);
   Collected->setActive(true);

@@ -75,6 +75,11 @@ class RealTimeScript : public Behaviour {
   void showReward(int n, int state);
   /// Reads the counters of the cycle back from the store.
   void loadCounters();
+  /// A stored count of the cycle ("collect", "CollectClick"); one outside 0..7 reads as 0, with an
+  /// error naming it.
+  int storedCount(const char* key, int fallback);
+  /// After the 7th collect: all seven locked again, both counts 0, the period restarted.
+  void endCycle();
 
   std::uint64_t lastChestOpen = 0;  // local ticks when the period last restarted ("LastChestOpen")
   int collect = 0;                  // unlocks made in this cycle ("collect")

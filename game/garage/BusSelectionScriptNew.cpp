@@ -60,20 +60,16 @@ void BusSelectionScriptNew::showOwned() {
 }
 
 void BusSelectionScriptNew::BusStatus(int busNumber) {
-  if (busNumber == 0) {
+  if (isOwned(busNumber)) {
     showOwned();
     return;
   }
-  const int status = store().getInt(busStatusKey(busNumber), kBusStatusDefault);
-  if (status == kBusOwned) {
-    showOwned();
-  } else if (status == kBusStatusDefault) {
-    Locked->setActive(true);
-    BuyButton->setActive(true);
-    SelectButton->setActive(false);
-    BusPriceText->text = "Price " + std::to_string(busPrices.at(static_cast<std::size_t>(busNumber)));
-  }
-  // Any other stored value: the display keeps what the previous bus left.
+  // Not owned, and so is any stored value the game never writes: select and buy treat such a bus
+  // as not owned too, so it shows locked with its own price (never the price of the bus before).
+  Locked->setActive(true);
+  BuyButton->setActive(true);
+  SelectButton->setActive(false);
+  BusPriceText->text = "Price " + std::to_string(busPrices.at(static_cast<std::size_t>(busNumber)));
 }
 
 void BusSelectionScriptNew::HideAllBuses() {
@@ -184,7 +180,7 @@ void BusSelectionScriptNew::VideoButtonClicked() {
   RewardedVideoService& video = world().ads().video();
   if (video.isReady()) {
     // Paid when the video starts, whatever the viewer then does.
-    const int cash = store().getInt(kUserCash, kUserCashDefault) + kVideoReward;
+    const int cash = addToCount(store().getInt(kUserCash, kUserCashDefault), kVideoReward);
     store().setInt(kUserCash, cash);
     cashText->text = std::to_string(cash);
     video.show();

@@ -49,8 +49,8 @@ class BusSelectionScriptNew : public Behaviour {
   void VideoButtonClicked();
 
   // ---- display of one bus ----------------------------------------------------------------------
-  /// Shows the buttons and price of bus `busNumber`; a stored ownership other than 0 or 1 leaves
-  /// the display as the previous bus left it.
+  /// Shows the buttons and price of bus `busNumber`; a stored ownership other than 1 shows it
+  /// locked, as select and buy treat it.
   void BusStatus(int busNumber);
   void HideAllBuses();
   void HideLockedButtons();

@@ -78,7 +78,7 @@ void GamePlayHandler::onEnable() {
 
 void GamePlayHandler::showLevel(int level) {
   LevelCurrent->text = std::to_string(level);
-  LevelNext->text = std::to_string(level + 1);
+  LevelNext->text = std::to_string(static_cast<long long>(level) + 1);
 }
 
 // ---- the revive countdown --------------------------------------------------------------------
@@ -270,7 +270,7 @@ void GamePlayHandler::resumeTraffic() {
 
 void GamePlayHandler::ShowGameFail() {
   const int score = checkPosScript::CurrentScore;
-  store().setInt(kUserCash, score + store().getInt(kUserCash, kUserCashDefault));
+  store().setInt(kUserCash, addToCount(store().getInt(kUserCash, kUserCashDefault), score));
   const int best = store().getInt(kBestScore, kBestScoreDefault);
   if (score > best) {
     BestScoreText->text = std::to_string(score);
@@ -469,9 +469,9 @@ void GamePlayHandler::CompleteresumeButtonClicked() {
   click();
   playNamedSound("traffic");
   ProgresssBar->setFillAmount(0.0f);
-  const int level = store().getInt(kLevels, kLevelsDefault);
-  store().setInt(kLevels, level + 1);
-  showLevel(level + 1);
+  const int level = addToCount(store().getInt(kLevels, kLevelsDefault), 1);
+  store().setInt(kLevels, level);
+  showLevel(level);
   CompleteDialouge->setActive(false);
 }
 

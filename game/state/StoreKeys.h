@@ -33,6 +33,11 @@ inline constexpr int kBusOwned = 1;
 /// "Bus" + n + "Status", n in decimal without leading zeros: busStatusKey(10) is "Bus10Status".
 std::string busStatusKey(int busIndex);
 
+/// A stored count plus `amount`, held at the ends of the 32-bit range instead of wrapping round:
+/// a count already near its end (left by another version or an edited file) must not turn a
+/// payout into a debt.
+int addToCount(int count, int amount);
+
 // ---- main menu -----------------------------------------------------------------------------------
 /// Count of main-menu start-ups, beginning at 1; the rate dialog comes up when divisible by 3.
 inline constexpr const char* kShowRateDialog = "ShowRateDialog";

@@ -16,11 +16,10 @@ void DiamondScript::onTriggerEnter(Collider& other) {
   if (!other.gameObject().compareTag("Player") || !isDiamond) return;
   myGamePlayHandler->DiamondAnimCall();
   playNamedSound("diamond");
-  const int held = store().getInt(kDiamond, kDiamondDefault);
-  diamondCol = held + 1;
+  diamondCol = addToCount(store().getInt(kDiamond, kDiamondDefault), 1);
   // The HUD shows the new count without the leading space the other counters carry.
   myGamePlayHandler->DiamondText->text = std::to_string(diamondCol);
-  store().setInt(kDiamond, held + 1);
+  store().setInt(kDiamond, diamondCol);
   gameObject().setActive(false);
 }
 

@@ -286,9 +286,9 @@ TEST_F(BusSelectionScriptNewTest, StrayValuesNeverShowOrStoreABusOutsideTheFourt
   store().setInt(busStatusKey(1), -7);
   open();
   EXPECT_EQ(shownCars(), std::vector<int>{0});
-  page(1);  // an ownership the garage does not know keeps the display of bus 0
+  page(1);  // an ownership the garage does not know shows the bus locked, with its own price
   EXPECT_EQ(shownCars(), std::vector<int>{1});
-  EXPECT_TRUE(showsOwned());
+  EXPECT_TRUE(showsLocked(1));
 
   // A bus number set from outside the garage is folded back into 0..13 by paging.
   for (const auto& [stray, next] : std::vector<std::pair<int, int>>{{40, 11}, {-3, 10}, {14, 1}}) {
