@@ -137,10 +137,17 @@ void BusSelectionScriptNew::YesButtonClickedBuyDialog() {
   const int bus = shownBus();
   const int price = busPrices.at(static_cast<std::size_t>(bus));
   BuyDialog->setActive(false);
+  // The dialog opens only with the price in hand, but the sale itself checks again: a bus is
+  // never sold twice, nor on credit, whatever called this.
+  if (isOwned(bus)) return;
+  const int held = store().getInt(kUserCash, kUserCashDefault);
+  if (held < price) {
+    NotEnoughCashDialog->setActive(true);
+    return;
+  }
   SelectButton->setActive(true);
-  // Cash was compared when the dialog opened; the dialog opens only when it suffices.
   store().setInt(busStatusKey(bus), kBusOwned);
-  const int cash = store().getInt(kUserCash, kUserCashDefault) - price;
+  const int cash = held - price;
   store().setInt(kUserCash, cash);
   cashText->text = std::to_string(cash);
 }
