@@ -14,9 +14,13 @@ void checkPosScript::onCreate() {
 void checkPosScript::onUpdate() {
   if (!(CarClass::Distance < CarClass::kArriveDistance)) return;
   if (!(isclick && isCheck)) return;
-  // At the last waypoint of the road there is nothing to steer towards: the arrival stays
-  // pending and nothing is counted.
-  if (!myCarClass->hasNextTarget()) return;
+  // At the last waypoint of the road there is nothing to steer towards: nothing is counted, but
+  // the leg's check is over. Left pending, it would count a free arrival at the start of the
+  // next run (a restart keeps the leftover distance and flags) and put steering one ahead.
+  if (!myCarClass->hasNextTarget()) {
+    isCheck = false;
+    return;
+  }
   ScriptEnable();
   isCheck = false;
 }

@@ -154,8 +154,22 @@ TEST_F(BusMotionTest, AnArrivalWithNoWaypointAfterItIsIgnored) {
   EXPECT_EQ(CarClass::j, 5);
   EXPECT_FALSE(CarClass::isTapClick);
   EXPECT_TRUE(checkPosScript::isclick);
-  EXPECT_TRUE(checkPosScript::isCheck);
+  EXPECT_FALSE(checkPosScript::isCheck) << "the last leg's check is over";
   EXPECT_FLOAT_EQ(fill("/Canvas/HUD/Progress"), 0.25f);
+  EXPECT_TRUE(errors().empty()) << errors().front();
+}
+
+TEST_F(BusMotionTest, HomeFromTheLastWaypointStartsTheNextRunWithoutAFreeArrival) {
+  for (int n = 1; n <= 5; ++n) ASSERT_TRUE(tapAndArrive()) << n;
+  bus().onTapClick();
+  frames(120);  // the arrival at the last waypoint is not counted
+  handler().HomebuttonClicked();
+  frames(5);
+  EXPECT_EQ(checkPosScript::CurrentScore, 0) << "no arrival counted before the first tap of the run";
+  EXPECT_EQ(CarClass::j, 0);
+  EXPECT_EQ(CarClass::i, -1);
+  ASSERT_TRUE(tapAndArrive());
+  EXPECT_EQ(CarClass::j, 1) << "steering one waypoint ahead of the bus, not two";
   EXPECT_TRUE(errors().empty()) << errors().front();
 }
 
