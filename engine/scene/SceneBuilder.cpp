@@ -301,6 +301,7 @@ void SceneBuilder::readField(Component& c, const FieldInfo& f, const void* raw, 
                                    x.size() == 4 ? x[3].get<float>() : 1.0f));
         }
         bad("a colour (\"#rrggbb\", \"#rrggbbaa\" or [r, g, b, a])");
+        return {};  // not reached: bad() throws
       }
       default: return {};
     }
