@@ -1,5 +1,6 @@
 #include "bench/GameRun.h"
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -44,7 +45,11 @@ engine::GameObject& copyBelow(engine::World& world, const engine::Registry& regi
 
 }  // namespace
 
-std::filesystem::path contentDir() { return CROSSTOWN_CONTENT_DIR; }
+std::filesystem::path contentDir() {
+  // As the game does: CROSSTOWN_CONTENT names another content folder (a fixed copy for figures).
+  if (const char* env = std::getenv("CROSSTOWN_CONTENT"); env && *env) return env;
+  return CROSSTOWN_CONTENT_DIR;
+}
 
 GameRun::GameRun(int trafficFactor) {
   game::registerGameTypes(registry_);

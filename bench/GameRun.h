@@ -42,7 +42,7 @@ class GameRun {
   std::unique_ptr<engine::World> world_;
 };
 
-/// The game's content folder (the source tree's content/).
+/// The game's content folder: $CROSSTOWN_CONTENT, else the source tree's content/.
 std::filesystem::path contentDir();
 
 }  // namespace bench

@@ -85,7 +85,7 @@ void BM_SqliteWriteLatency(benchmark::State& state) {
   state.counters["p99_us"] = at(0.99);
   state.counters["max_us"] = micros.back();
 }
-BENCHMARK(BM_SqliteWriteLatency)->Arg(2000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SqliteWriteLatency)->Arg(1000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // What a checkpoint costs after a number of writes (the World asks for one at each scene change).
 void BM_SqliteCheckpoint(benchmark::State& state) {
@@ -98,6 +98,6 @@ void BM_SqliteCheckpoint(benchmark::State& state) {
     (*store).checkpoint();
   }
 }
-BENCHMARK(BM_SqliteCheckpoint)->Arg(10)->Arg(1000)->Unit(benchmark::kMicrosecond)->Iterations(5);
+BENCHMARK(BM_SqliteCheckpoint)->Arg(10)->Arg(1000)->Unit(benchmark::kMicrosecond)->Iterations(3);
 
 }  // namespace

@@ -8,6 +8,7 @@
 //   onTriggerEnter/Exit  when a collider starts/stops overlapping one of its object's trigger
 //                     volumes (delivered to active objects, enabled or not).
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -68,8 +69,12 @@ class Behaviour : public Component {
   void invokeLater(std::function<void()> call, float seconds);
   bool enabled_ = true;
   bool started_ = false;
-  bool inWorld_ = false;      // registered in the world's update list
+  bool inWorld_ = false;      // registered with the world
   bool startQueued_ = false;  // waiting in the world's list of scripts to start
+  // The world's list of scripts to update holds only the live ones (see World::updateMembership).
+  bool updating_ = false;          // registered, has an onUpdate, enabled and active in hierarchy
+  bool updateListed_ = false;      // held by the world's update list or its list of newcomers
+  std::uint64_t updateSeq_ = 0;    // registration order: ties in execution order go by it
 };
 
 }  // namespace engine

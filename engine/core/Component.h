@@ -21,8 +21,10 @@ class World;
 struct TypeInfo;
 class RefRemap;
 
-/// Base of all components. Owned by its GameObject; lives exactly as long as it.
-class Component {
+/// Base of all components. Owned by its GameObject; lives exactly as long as it. Cache-line
+/// aligned: what a frame reads of a component (its flags, object and first fields) then starts
+/// a line instead of straddling two.
+class alignas(64) Component {
  public:
   virtual ~Component() = default;
   Component() = default;
@@ -60,6 +62,10 @@ class Component {
   std::uint64_t serial_ = 0;
   bool created_ = false;         // onCreate has run
   bool enableNotified_ = false;  // onEnable ran and onDisable has not followed
+  // What the world must do with it (a volume, a body, a script), found out once when it is
+  // registered, so that showing and hiding objects costs no casts.
+  enum Role : unsigned char { kVolume = 1, kBody = 2, kScript = 4 };
+  unsigned char roles_ = 0;
 };
 
 }  // namespace engine

@@ -7,7 +7,7 @@
 
 namespace engine {
 
-GameObject::GameObject(World& world, std::string name) : world_(&world), name_(std::move(name)) {}
+GameObject::GameObject(World& world, std::string name) : name_(std::move(name)), world_(&world) {}
 
 GameObject::~GameObject() = default;
 
@@ -19,20 +19,23 @@ GameObject* GameObject::root() const {
 
 bool GameObject::isTemplate() const { return root()->prototype_; }
 
-bool GameObject::activeInHierarchy() const {
-  const GameObject* o = this;
-  for (; o; o = o->parent_) {
-    if (!o->activeSelf_) return false;
-    if (!o->parent_) return !o->prototype_ && !o->pending_;
-  }
-  return false;
+void GameObject::refreshLive() {
+  // Live: active itself, below a live parent, or a root of the running scene (not a template, not
+  // a tree still being built aside). Where this object's state stays, so does every descendant's.
+  const bool live = activeSelf_ && (parent_ ? parent_->live_ : !prototype_ && !pending_);
+  if (live == live_) return;
+  live_ = live;
+  world_->objectLiveChanged(*this);
+  for (GameObject* c : children_)
+    if (c->activeSelf_) c->refreshLive();
 }
 
 void GameObject::setActive(bool active) {
   if (activeSelf_ == active) return;
-  const bool wasLive = activeInHierarchy();
+  const bool wasLive = live_;
   activeSelf_ = active;
-  const bool isLive = activeInHierarchy();
+  refreshLive();
+  const bool isLive = live_;
   if (wasLive == isLive) return;
   if (isLive)
     world_->activateTree(*this);
@@ -58,15 +61,7 @@ glm::vec3 GameObject::position() const {
   return glm::vec3(parent_->localToWorld() * glm::vec4(transform_.localPosition, 1.0f));
 }
 
-void GameObject::setPosition(const glm::vec3& world) {
-  if (!parent_) {
-    transform_.localPosition = world;
-    return;
-  }
-  if (parent_->transform_.isTranslationOnly() && !parent_->parent_) {
-    transform_.localPosition = world - parent_->transform_.localPosition;
-    return;
-  }
+void GameObject::setPositionBelow(const glm::vec3& world) {
   transform_.localPosition = glm::vec3(glm::affineInverse(parent_->localToWorld()) * glm::vec4(world, 1.0f));
 }
 
@@ -76,8 +71,8 @@ glm::quat GameObject::rotation() const {
   return q;
 }
 
-void GameObject::setRotation(const glm::quat& world) {
-  transform_.localRotation = parent_ ? glm::inverse(parent_->rotation()) * world : world;
+void GameObject::setRotationBelow(const glm::quat& world) {
+  transform_.localRotation = glm::inverse(parent_->rotation()) * world;
 }
 
 glm::vec3 GameObject::forward() const { return rotation() * glm::vec3(0, 0, 1); }

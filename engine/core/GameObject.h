@@ -18,8 +18,9 @@ namespace engine {
 
 class World;
 
-/// A scene object. Created and destroyed only through the World.
-class GameObject {
+/// A scene object. Created and destroyed only through the World. Cache-line aligned, so that the
+/// fields a frame reads (world, parent, transform, flags) share one line.
+class alignas(64) GameObject {
  public:
   GameObject(const GameObject&) = delete;
   GameObject& operator=(const GameObject&) = delete;
@@ -34,7 +35,8 @@ class GameObject {
   /// The object's own active flag (what the game shows or hides).
   bool activeSelf() const { return activeSelf_; }
   /// Active itself and all its ancestors, in the running scene (never true for templates).
-  bool activeInHierarchy() const;
+  /// Kept up to date as objects are shown, hidden and join the scene, so asking is free.
+  bool activeInHierarchy() const { return live_; }
   /// Shows or hides the object; components below it get onEnable/onDisable as their hierarchy
   /// activity changes, routines of deactivated scripts stop, trigger overlaps end silently.
   void setActive(bool active);
@@ -44,10 +46,37 @@ class GameObject {
   const Transform& transform() const { return transform_; }
   /// World placement, derived from the parents.
   glm::mat4 localToWorld() const;
+  /// When no ancestor turns or scales (groups that only move what they hold), the world position
+  /// of this object's origin, and true; false otherwise (then use localToWorld()).
+  bool positionIfParentsOnlyMove(glm::vec3& world) const {
+    glm::vec3 at = transform_.localPosition;
+    for (const GameObject* p = parent_; p; p = p->parent_) {
+      if (!p->transform_.isTranslationOnly()) return false;
+      at += p->transform_.localPosition;
+    }
+    world = at;
+    return true;
+  }
   glm::vec3 position() const;
-  void setPosition(const glm::vec3& world);
+  void setPosition(const glm::vec3& world) {
+    // A root, or a child of a root group that only moves (the traffic): no matrix to invert.
+    if (!parent_)
+      transform_.localPosition = world;
+    else if (!parent_->parent_ && parent_->transform_.isTranslationOnly())
+      transform_.localPosition = world - parent_->transform_.localPosition;
+    else
+      setPositionBelow(world);
+  }
   glm::quat rotation() const;
-  void setRotation(const glm::quat& world);
+  void setRotation(const glm::quat& world) {
+    // Most parents (groups) do not turn what they hold: then the local rotation is the world one.
+    const GameObject* turning = parent_;
+    while (turning && turning->transform_.hasNoRotation()) turning = turning->parent_;
+    if (turning)
+      setRotationBelow(world);
+    else
+      transform_.localRotation = world;
+  }
   /// World directions of the object's local axes: forward +Z, right +X, up +Y.
   glm::vec3 forward() const;
   glm::vec3 right() const;
@@ -107,16 +136,23 @@ class GameObject {
   friend class SceneBuilder;
   GameObject(World& world, std::string name);
   GameObject* root() const;
+  /// Recomputes activeInHierarchy for this object and, where it changed, below it.
+  void refreshLive();
+  // setPosition / setRotation under parents that turn or scale.
+  void setPositionBelow(const glm::vec3& world);
+  void setRotationBelow(const glm::quat& world);
 
-  World* world_;
   std::string name_;
   std::string tag_ = "Untagged";
+  // What every frame reads of a moving object, side by side (one cache line; see alignas above).
+  World* world_;
+  GameObject* parent_ = nullptr;
+  Transform transform_;
   bool activeSelf_ = true;
   bool destroying_ = false;
   bool prototype_ = false;  // set on the root of a template
   bool pending_ = false;    // built by a background scene load, not yet part of the scene
-  Transform transform_;
-  GameObject* parent_ = nullptr;
+  bool live_ = false;       // activeInHierarchy(): see refreshLive()
   std::vector<GameObject*> children_;
   std::vector<std::unique_ptr<Component>> components_;
   ObjectId id_;

@@ -12,10 +12,6 @@ glm::mat4 Transform::localMatrix() const {
                    glm::vec4(r[2] * localScale.z, 0.0f), glm::vec4(localPosition, 1.0f));
 }
 
-bool Transform::isTranslationOnly() const {
-  return localRotation == glm::quat(1.0f, 0.0f, 0.0f, 0.0f) && localScale == glm::vec3(1.0f);
-}
-
 glm::quat eulerDegrees(const glm::vec3& d) {
   const glm::vec3 r = glm::radians(d);
   // Heading (Y) outermost, then pitch (X), then roll (Z): the usual order for vehicles and cameras.

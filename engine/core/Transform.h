@@ -2,6 +2,8 @@
 // The local placement of a scene object relative to its parent: position, rotation and scale.
 // World placement is derived on demand by GameObject from the chain of parents.
 
+#include <cstring>
+
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -16,7 +18,20 @@ struct Transform {
   /// Local-to-parent matrix (translate * rotate * scale).
   glm::mat4 localMatrix() const;
   /// No rotation and unit scale: the transform only moves (group objects mostly).
-  bool isTranslationOnly() const;
+  bool isTranslationOnly() const {
+    // The exact bits of "no rotation, unit scale" first (what nearly every group holds, and a
+    // few integer compares), then the float comparison for the rest (-0 and the like).
+    static const Transform kIdentity{};
+    if (std::memcmp(&localRotation, &kIdentity.localRotation, sizeof localRotation) == 0 &&
+        std::memcmp(&localScale, &kIdentity.localScale, sizeof localScale) == 0)
+      return true;
+    return localRotation == glm::quat(1.0f, 0.0f, 0.0f, 0.0f) && localScale == glm::vec3(1.0f);
+  }
+  /// No rotation (the scale may be anything).
+  bool hasNoRotation() const {
+    static const glm::quat kNone(1.0f, 0.0f, 0.0f, 0.0f);
+    return std::memcmp(&localRotation, &kNone, sizeof localRotation) == 0 || localRotation == kNone;
+  }
 };
 
 /// The rotation given by Euler angles in degrees, applied Z, then X, then Y (heading last).

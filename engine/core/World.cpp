@@ -97,7 +97,7 @@ void World::step(float unscaledDt) {
       // One that is switched off waits outside the list; enabling it queues it again.
       if (b->started_ || !b->isActiveAndEnabled()) continue;
       b->started_ = true;
-      guard(b->typeName(), "onStart", [&] { b->onStart(); });
+      guard(*b, "onStart", [&] { b->onStart(); });
     }
   });
 
@@ -114,9 +114,9 @@ void World::step(float unscaledDt) {
         auto* b = dynamic_cast<Behaviour*>(comps[i].get());
         if (!b || !object.activeInHierarchy()) continue;
         if (enter)
-          guard(b->typeName(), "onTriggerEnter", [&] { b->onTriggerEnter(other); });
+          guard(*b, "onTriggerEnter", [&] { b->onTriggerEnter(other); });
         else
-          guard(b->typeName(), "onTriggerExit", [&] { b->onTriggerExit(other); });
+          guard(*b, "onTriggerExit", [&] { b->onTriggerExit(other); });
       }
     };
     for (const TriggerEvent& e : entered) {
@@ -136,7 +136,8 @@ void World::step(float unscaledDt) {
   phaseTimes_.input = timed(profiling_, [&] {
     input_.keysDown_.clear();
     std::swap(input_.keysDown_, input_.queuedKeys_);
-    std::vector<GameObject*> order;
+    std::vector<GameObject*>& order = inputOrder_;  // the buffers keep their room from frame to frame
+    order.clear();
     auto topmost = [&](auto&& accept) -> Button* {
       if (order.empty())
         for (GameObject* r : roots_)
@@ -147,7 +148,8 @@ void World::step(float unscaledDt) {
           if (auto* b = o->getComponent<Button>(); b && b->interactable && accept(*o, *b)) found = b;
       return found;
     };
-    std::vector<glm::vec2> pointers;
+    std::vector<glm::vec2>& pointers = inputPointers_;
+    pointers.clear();
     std::swap(pointers, input_.queuedPointer_);
     for (glm::vec2 p : pointers) {
       Button* b = topmost([&](GameObject& o, Button&) {
@@ -160,7 +162,8 @@ void World::step(float unscaledDt) {
       if (k == Key::None) continue;
       if (Button* b = topmost([&](GameObject&, Button& btn) { return btn.shortcut == k; })) pressButton(*b);
     }
-    std::vector<Ref<Button>> presses;
+    std::vector<Ref<Button>>& presses = inputPresses_;
+    presses.clear();
     std::swap(presses, input_.queuedButtons_);
     for (auto& ref : presses)
       if (Button* b = ref.get()) pressButton(*b);
@@ -169,11 +172,7 @@ void World::step(float unscaledDt) {
 
   // 5. onUpdate() of every enabled behaviour by execution order (walks a snapshot: scripts
   //    created now first update in the next frame).
-  phaseTimes_.update = timed(profiling_, [&] {
-    scratch_.assign(updateList_.begin(), updateList_.end());
-    for (Behaviour* b : scratch_)
-      if (b->started_ && b->isActiveAndEnabled()) guard(b->typeName(), "onUpdate", [&] { b->onUpdate(); });
-  });
+  phaseTimes_.update = timed(profiling_, [&] { runUpdates(); });
 
   // 6. Routines and delayed calls that are due on the scaled clock.
   phaseTimes_.routines = timed(profiling_, [&] {
@@ -209,6 +208,7 @@ GameObject& World::newObject(const std::string& name, GameObject* parent, bool p
     o.parent_ = parent;
     parent->children_.push_back(&o);
   }
+  o.refreshLive();
   return o;
 }
 
@@ -234,20 +234,110 @@ void World::attachComponent(GameObject& object, Component& c) {
 
 void World::registerComponent(Component& c) {
   byType_[c.type_].push_back(&c);
-  if (auto* col = dynamic_cast<Collider*>(&c)) physics_.add(*col);
-  if (dynamic_cast<Rigidbody*>(&c)) physics_.bodiesChanged();
+  if (auto* col = dynamic_cast<Collider*>(&c)) {
+    c.roles_ |= Component::kVolume;
+    physics_.add(*col);
+    if (c.gameObject().live_) physics_.setLive(*col, true);
+  }
+  if (dynamic_cast<Rigidbody*>(&c)) {
+    c.roles_ |= Component::kBody;
+    physics_.bodiesChanged();
+  }
   if (auto* b = dynamic_cast<Behaviour*>(&c)) {
+    c.roles_ |= Component::kScript;
     b->inWorld_ = true;
     b->startQueued_ = true;
     startList_.push_back(b);
-    if (!c.type_ || c.type_->hasUpdate) {
-      const int order = c.type_ ? c.type_->order : 0;
-      auto pos = std::upper_bound(updateList_.begin(), updateList_.end(), order, [](int o, const Behaviour* x) {
-        return o < (x->type_ ? x->type_->order : 0);
-      });
-      updateList_.insert(pos, b);
-    }
+    b->updateSeq_ = ++nextUpdateSeq_;
+    updateMembership(*b);
   }
+}
+
+void World::objectLiveChanged(GameObject& object) {
+  for (auto& c : object.components_) {  // roles are known only once registered
+    if (c->roles_ & Component::kVolume) physics_.setLive(static_cast<Collider&>(*c), object.live_);
+    if (c->roles_ & Component::kScript) updateMembership(static_cast<Behaviour&>(*c));
+  }
+}
+
+namespace {
+int executionOrder(const Behaviour& b) { return b.typeInfo() ? b.typeInfo()->order : 0; }
+bool hasUpdate(const Behaviour& b) { return !b.typeInfo() || b.typeInfo()->hasUpdate; }
+}  // namespace
+
+bool World::updatesBefore(const Behaviour& x, const Behaviour& y) {
+  const int ox = executionOrder(x), oy = executionOrder(y);
+  return ox != oy ? ox < oy : x.updateSeq_ < y.updateSeq_;
+}
+
+void World::updateMembership(Behaviour& b) {
+  const bool wanted = b.inWorld_ && b.enabled_ && b.gameObject().live_ && hasUpdate(b);
+  if (wanted == b.updating_) return;
+  b.updating_ = wanted;
+  if (!wanted) {
+    updateListStale_ = true;  // dropped at the next tidy; the update walk skips it till then
+    return;
+  }
+  if (b.updateListed_) return;  // still in the list (it left and came back since the last tidy)
+  b.updateListed_ = true;
+  updateJoiners_.push_back(&b);
+  if (inUpdatePhase_ && b.started_) lateJoiners_.push_back(&b);
+}
+
+void World::tidyUpdates() {
+  auto before = [](const Behaviour* x, const Behaviour* y) { return updatesBefore(*x, *y); };
+  auto gone = [](Behaviour* b) {
+    if (b->updating_) return false;
+    b->updateListed_ = false;
+    return true;
+  };
+  if (updateListStale_) {
+    updateList_.erase(std::remove_if(updateList_.begin(), updateList_.end(), gone), updateList_.end());
+    updateListStale_ = false;
+  }
+  if (updateJoiners_.empty()) return;
+  updateJoiners_.erase(std::remove_if(updateJoiners_.begin(), updateJoiners_.end(), gone), updateJoiners_.end());
+  std::sort(updateJoiners_.begin(), updateJoiners_.end(), before);
+  if (updateJoiners_.size() <= 8) {  // a vehicle or two switched on: put each in its place
+    for (Behaviour* b : updateJoiners_) updateList_.insert(std::upper_bound(updateList_.begin(), updateList_.end(), b, before), b);
+  } else {  // a wave shown at once: one merge, into a buffer kept for the next time
+    updateMerge_.resize(updateList_.size() + updateJoiners_.size());
+    std::merge(updateList_.begin(), updateList_.end(), updateJoiners_.begin(), updateJoiners_.end(), updateMerge_.begin(), before);
+    std::swap(updateList_, updateMerge_);
+  }
+  updateJoiners_.clear();
+}
+
+void World::runUpdates() {
+  // The list is this phase's snapshot: scripts created now first update in the next frame.
+  tidyUpdates();
+  inUpdatePhase_ = true;
+  auto run = [&](Behaviour* b) {
+    if (b->started_ && b->updating_) guard(*b, "onUpdate", [&] { b->onUpdate(); });
+    if (!lateJoiners_.empty()) queueLateJoiners(*b);
+  };
+  const std::size_t count = updateList_.size();
+  std::size_t late = 0;
+  for (std::size_t next = 0; next < count;) {
+    if (late < lateQueue_.size() && updatesBefore(*lateQueue_[late], *updateList_[next]))
+      run(lateQueue_[late++]);
+    else
+      run(updateList_[next++]);
+  }
+  while (late < lateQueue_.size()) run(lateQueue_[late++]);
+  inUpdatePhase_ = false;
+  lateQueue_.clear();
+}
+
+void World::queueLateJoiners(const Behaviour& current) {
+  // Shown by the script that just ran: those after it in the order still update in this phase.
+  for (Behaviour* j : lateJoiners_)
+    if (updatesBefore(current, *j)) {
+      auto at = std::upper_bound(lateQueue_.begin(), lateQueue_.end(), j,
+                                 [](const Behaviour* x, const Behaviour* y) { return updatesBefore(*x, *y); });
+      lateQueue_.insert(at, j);
+    }
+  lateJoiners_.clear();
 }
 
 void World::registerTree(GameObject& root) {
@@ -355,6 +445,7 @@ GameObject& World::instantiate(const GameObject& original) {
     c->remapRefs(remap);
   }
   root.pending_ = false;
+  root.refreshLive();
   roots_.push_back(&root);
   registerTree(root);
   if (root.activeInHierarchy()) activateTree(root);
@@ -376,7 +467,7 @@ void World::createAndEnable(Component& c) {
   GameObject& o = c.gameObject();
   if (!c.created_) {
     c.created_ = true;
-    guard(c.typeName(), "onCreate", [&] { c.onCreate(); });
+    guard(c, "onCreate", [&] { c.onCreate(); });
   }
   if (c.isEnabled() && !c.enableNotified_ && o.activeInHierarchy()) {
     c.enableNotified_ = true;
@@ -384,7 +475,7 @@ void World::createAndEnable(Component& c) {
       b->startQueued_ = true;  // it starts at the beginning of the next frame
       startList_.push_back(b);
     }
-    guard(c.typeName(), "onEnable", [&] { c.onEnable(); });
+    guard(c, "onEnable", [&] { c.onEnable(); });
   }
 }
 
@@ -408,20 +499,21 @@ void World::deactivateTree(GameObject& root) {
       Component& c = *o->components_[i];
       if (!c.enableNotified_) continue;
       c.enableNotified_ = false;
-      guard(c.typeName(), "onDisable", [&] { c.onDisable(); });
+      guard(c, "onDisable", [&] { c.onDisable(); });
     }
     stopRoutinesOf(*o);
   }
 }
 
 void World::behaviourEnabledChanged(Behaviour& b) {
+  updateMembership(b);
   if (!b.gameObject().activeInHierarchy()) return;
   if (b.enabled_) {
     createAndEnable(b);
 
   } else if (b.enableNotified_) {
     b.enableNotified_ = false;
-    guard(b.typeName(), "onDisable", [&] { b.onDisable(); });
+    guard(b, "onDisable", [&] { b.onDisable(); });
   }
 }
 
@@ -439,7 +531,7 @@ void World::flushDestroys() {
       for (GameObject* o : tree) {
         for (std::size_t i = 0; i < o->components_.size(); ++i) {
           Component& c = *o->components_[i];
-          if (c.created_) guard(c.typeName(), "onDestroy", [&] { c.onDestroy(); });
+          if (c.created_) guard(c, "onDestroy", [&] { c.onDestroy(); });
         }
         stopRoutinesOf(*o);
       }
@@ -456,13 +548,14 @@ void World::freeTrees(const std::vector<GameObject*>& doomedRoots) {
   for (GameObject* o : all) {
     o->destroying_ = true;
     for (auto& c : o->components_) {
-      if (auto* col = dynamic_cast<Collider*>(c.get())) physics_.remove(*col);
-      if (dynamic_cast<Rigidbody*>(c.get())) physics_.bodiesChanged();
+      if (c->roles_ & Component::kVolume) physics_.remove(static_cast<Collider&>(*c));
+      if (c->roles_ & Component::kBody) physics_.bodiesChanged();
     }
   }
   auto dying = [](const Component* c) { return c->gameObject().destroying_; };
   for (auto& [type, list] : byType_) list.erase(std::remove_if(list.begin(), list.end(), dying), list.end());
   updateList_.erase(std::remove_if(updateList_.begin(), updateList_.end(), dying), updateList_.end());
+  updateJoiners_.erase(std::remove_if(updateJoiners_.begin(), updateJoiners_.end(), dying), updateJoiners_.end());
   startList_.erase(std::remove_if(startList_.begin(), startList_.end(), dying), startList_.end());
   input_.queuedButtons_.erase(
       std::remove_if(input_.queuedButtons_.begin(), input_.queuedButtons_.end(), [](auto& r) { return !r.get() || r.get()->gameObject().destroying_; }),
@@ -568,8 +661,7 @@ void World::runDueCalls() {
     delayed_[i].done = true;
     if (!isAlive(delayed_[i].ownerId)) continue;
     std::function<void()> call = std::move(delayed_[i].call);
-    const std::string who = delayed_[i].owner->typeName();
-    guard(who, "delayed call", call);
+    guard(*delayed_[i].owner, "delayed call", call);
   }
   delayed_.erase(std::remove_if(delayed_.begin(), delayed_.end(), [&](const DelayedCall& d) { return d.done || !isAlive(d.ownerId); }),
                  delayed_.end());
@@ -591,6 +683,10 @@ void World::reportScriptError(const std::string& who, const char* step, std::exc
     cause = "unknown exception";
   }
   log_.error(who + "." + step + ": " + cause);
+}
+
+void World::reportScriptError(const TypeInfo& type, const char* step, std::exception_ptr error) {
+  reportScriptError(type.name, step, std::move(error));
 }
 
 void World::pressButton(Button& button) {
@@ -673,7 +769,10 @@ void World::replaceScene(SceneBuilder& builder, const std::string& file) {
   templates_ = builder.templates();
   roots_ = builder.roots();
   builder.release();
-  for (GameObject* r : roots_) r->pending_ = false;
+  for (GameObject* r : roots_) {
+    r->pending_ = false;
+    r->refreshLive();
+  }
   // Every component is known before any hook runs, so look-ups in onCreate find the whole scene.
   for (GameObject* r : roots_) registerTree(*r);
   for (GameObject* r : std::vector<GameObject*>(roots_))

@@ -183,6 +183,21 @@ class World {
     }
   }
   void reportScriptError(const std::string& who, const char* step, std::exception_ptr error);
+  /// The same boundary around a hook of `who`; its class name is only spelled out when the call
+  /// fails, so the frame's thousands of hooks build no strings.
+  template <class F>
+  bool guard(const Component& who, const char* step, F&& call) {
+    const TypeInfo* type = who.typeInfo();
+    if (!type) return guard(who.typeName(), step, std::forward<F>(call));  // unregistered test classes
+    try {
+      call();
+      return true;
+    } catch (...) {
+      reportScriptError(*type, step, std::current_exception());
+      return false;
+    }
+  }
+  void reportScriptError(const TypeInfo& type, const char* step, std::exception_ptr error);
 
   /// Presses a button now: runs each bound call in the error boundary.
   void pressButton(Button& button);
@@ -215,15 +230,21 @@ class World {
   }
   template <class T>
   std::vector<T*> instancesOf(bool liveOnly) const {
-    std::vector<Component*> found;
-    forEachBucketOf<T>([&](const std::vector<Component*>& list, bool exact) {
-      for (Component* c : list)
-        if ((exact || dynamic_cast<T*>(c)) && (liveOnly ? c->gameObject().activeInHierarchy() : true)) found.push_back(c);
-    });
-    std::sort(found.begin(), found.end(), [](Component* a, Component* b) { return a->serial() < b->serial(); });
     std::vector<T*> out;
-    out.reserve(found.size());
-    for (Component* c : found) out.push_back(dynamic_cast<T*>(c));
+    int buckets = 0;
+    forEachBucketOf<T>([&](const std::vector<Component*>& list, bool exact) {
+      ++buckets;
+      for (Component* c : list) {
+        if (liveOnly && !c->gameObject().activeInHierarchy()) continue;
+        // A bucket holds one class: once its first member is a T, so is every other one.
+        if (exact)
+          out.push_back(static_cast<T*>(c));
+        else if (T* t = dynamic_cast<T*>(c))
+          out.push_back(t);
+      }
+    });
+    if (buckets > 1)  // each bucket is in creation order already
+      std::sort(out.begin(), out.end(), [](const T* a, const T* b) { return a->serial() < b->serial(); });
     return out;
   }
   struct RunningRoutine {
@@ -247,6 +268,16 @@ class World {
   void attachComponent(GameObject& object, Component& component);
   void registerComponent(Component& component);
   void registerTree(GameObject& root);
+  /// `object` became or stopped being active in hierarchy (called by GameObject as it changes).
+  void objectLiveChanged(GameObject& object);
+  /// Puts `b` in or out of the list of scripts to update as its state now says.
+  void updateMembership(Behaviour& b);
+  /// Drops scripts that left the update list and merges those that joined, in execution order.
+  void tidyUpdates();
+  void runUpdates();
+  void queueLateJoiners(const Behaviour& current);
+  /// Update order: execution order, then registration.
+  static bool updatesBefore(const Behaviour& x, const Behaviour& y);
   bool isAlive(ObjectId id) const;
   friend bool detail::isAlive(ObjectId id);
 
@@ -284,10 +315,25 @@ class World {
   std::vector<GameObject*> roots_;
   std::vector<GameObject*> templates_;
   std::unordered_map<const TypeInfo*, std::vector<Component*>> byType_;  // see forEachBucketOf
-  std::vector<Behaviour*> updateList_;    // by execution order, then creation
+  // Scripts to update: the live ones with an onUpdate, by execution order, then registration.
+  // Leaving marks a script (updating_ false) and it is dropped at the next tidy; joining scripts
+  // wait in updateJoiners_ until then. The list does not change during the update phase, which
+  // walks it as its snapshot; a started script shown during that phase that comes later in the
+  // order still updates in it, as it would in a walk over every script (lateJoiners_).
+  std::vector<Behaviour*> updateList_;
+  std::vector<Behaviour*> updateJoiners_;
+  std::vector<Behaviour*> updateMerge_;
+  std::vector<Behaviour*> lateJoiners_;
+  std::vector<Behaviour*> lateQueue_;
+  bool updateListStale_ = false;
+  bool inUpdatePhase_ = false;
+  std::uint64_t nextUpdateSeq_ = 0;
   std::vector<Behaviour*> startList_;     // created, not yet started
   std::vector<Behaviour*> scratch_;       // snapshot buffer, reused every frame
   std::vector<GameObject*> destroyQueue_;
+  std::vector<GameObject*> inputOrder_;   // the input phase's buffers, reused every frame
+  std::vector<glm::vec2> inputPointers_;
+  std::vector<Ref<Button>> inputPresses_;
   std::vector<TriggerEvent> entered_, exited_;
   std::vector<std::unique_ptr<RunningRoutine>> routines_;
   std::vector<DelayedCall> delayed_;

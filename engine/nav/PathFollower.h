@@ -4,9 +4,13 @@
 // leaving the road and a new one coming in) or drives back to it ("cycle"). The game pauses the
 // traffic at a crash — pause(0) holds it until resume() — and resumes it at a revive or restart.
 
+#include <array>
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
+#include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
 #include "engine/core/Behaviour.h"
@@ -36,11 +40,28 @@ class PathFollower : public Behaviour {
 
  private:
   void place();
-  float distance_ = 0.0f;
+  void measure(bool cycle);
+  // The path as last measured: the points are scene data, so their leg lengths (and the way the
+  // object faces on each leg) are worked out once, again only when the points or the mode change.
+  // Short paths (a vehicle's lane) keep their copy inside the object, next to the rest of what a
+  // frame reads.
+  bool measuredAs(bool cycle) const;
+  const float* legs() const { return measuredCount_ <= kInline ? inlineLegs_.data() : moreLegs_.data(); }
+  static constexpr std::size_t kInline = 2;
   bool paused_ = false;
-  double resumeAt_ = 0.0;  // scaled time; 0 = until resume()
-  float length_ = 0.0f;     // length() of the points, measured when their count changes
-  std::size_t lengthFor_ = 0;
+  bool measuredCycle_ = false;
+  bool facingValid_ = false;  // the leg facing_ was worked out for has a horizontal direction
+  float distance_ = 0.0f;
+  float length_ = 0.0f;            // length() of the measured points
+  std::uint32_t measuredCount_ = 0;  // points measured (0: not yet)
+  std::uint32_t legCount_ = 0;
+  std::uint32_t facingLeg_ = static_cast<std::uint32_t>(-1);  // that leg
+  glm::quat facing_{1.0f, 0.0f, 0.0f, 0.0f};
+  std::array<glm::vec3, kInline> inlinePoints_{};
+  std::array<float, kInline> inlineLegs_{};  // length of each leg ("cycle": the way back last)
+  double resumeAt_ = 0.0;                    // scaled time; 0 = until resume()
+  std::vector<glm::vec3> morePoints_;        // the copy and legs of longer paths
+  std::vector<float> moreLegs_;
 };
 
 }  // namespace engine

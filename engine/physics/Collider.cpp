@@ -25,12 +25,25 @@ void BoxCollider::worldBox(glm::vec3& c, glm::vec3& half, glm::mat3& axes) const
   }
 }
 
-Aabb BoxCollider::worldBounds() const {
-  glm::vec3 c, half;
-  glm::mat3 axes;
-  worldBox(c, half, axes);
-  glm::vec3 ext(0.0f);
-  for (int i = 0; i < 3; ++i) ext += glm::abs(axes[i]) * half[i];
+namespace {
+// Half the box's extent along each world axis: the sum over its edges of |edge| / 2, where an
+// edge is a matrix column scaled by the size (no need to split the columns into unit axes).
+glm::vec3 halfExtent(const glm::mat4& m, const glm::vec3& size) {
+  return 0.5f * (std::abs(size.x) * glm::abs(glm::vec3(m[0])) + std::abs(size.y) * glm::abs(glm::vec3(m[1])) +
+                 std::abs(size.z) * glm::abs(glm::vec3(m[2])));
+}
+}  // namespace
+
+void BoxCollider::measureShape() const {
+  const Transform& t = gameObject().transform();
+  const glm::mat4 m = t.localMatrix();
+  shape_ = {t.localRotation, t.localScale, size, center, glm::vec3(m * glm::vec4(center, 0.0f)), halfExtent(m, size)};
+}
+
+Aabb BoxCollider::boundsBelowTurningParents() const {
+  const glm::mat4 m = gameObject().localToWorld();
+  const glm::vec3 c(m * glm::vec4(center, 1.0f));
+  const glm::vec3 ext = halfExtent(m, size);
   return {c - ext, c + ext};
 }
 
@@ -44,7 +57,14 @@ void SphereCollider::worldSphere(glm::vec3& c, float& r) const {
 Aabb SphereCollider::worldBounds() const {
   glm::vec3 c;
   float r;
-  worldSphere(c, r);
+  const Transform& t = gameObject().transform();
+  if (center == glm::vec3(0.0f) && gameObject().positionIfParentsOnlyMove(c)) {
+    // Centred on an object whose parents only move (a pickup on the road): its axes are its own
+    // rotation scaled, so their lengths are the scale's.
+    r = radius * std::max({std::abs(t.localScale.x), std::abs(t.localScale.y), std::abs(t.localScale.z)});
+  } else {
+    worldSphere(c, r);
+  }
   return {c - glm::vec3(r), c + glm::vec3(r)};
 }
 

@@ -2,9 +2,14 @@
 // Collider: a volume on a scene object. Trigger volumes report overlaps (enter / exit) to the
 // behaviours of both objects; nothing here pushes objects apart — the game only needs triggers.
 
+#include <cstddef>
+#include <cstring>
+
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 
 namespace engine {
 
@@ -46,24 +51,59 @@ class Collider : public Component {
   Rigidbody* attachedRigidbody() const;
   /// The same, remembered between physics steps until forgetBody() (a body came or went).
   Rigidbody* cachedRigidbody() const {
-    if (!bodyKnown_) {
+    if (!bodyKnown_.value) {
       body_ = attachedRigidbody();
-      bodyKnown_ = true;
+      bodyKnown_.value = true;
     }
     return body_;
   }
-  void forgetBody() const { bodyKnown_ = false; }
+  void forgetBody() const { bodyKnown_.value = false; }
+
+ protected:
+  /// What kind of volume this is, so the physics step can box the common one without a call.
+  enum class Kind : unsigned char { Other, Box, Sphere };
+  Kind kind_ = Kind::Other;
 
  private:
+  friend class Physics;
+  static constexpr std::size_t kNowhere = static_cast<std::size_t>(-1);
+  /// State of one volume that a copy does not inherit: a copy looks for its own body and is
+  /// registered on its own.
+  template <class T, T kFresh>
+  struct NotCopied {
+    T value = kFresh;
+    NotCopied() = default;
+    NotCopied(const NotCopied&) {}
+    NotCopied& operator=(const NotCopied&) { return *this; }
+  };
   mutable Rigidbody* body_ = nullptr;
-  mutable bool bodyKnown_ = false;
+  mutable NotCopied<bool, false> bodyKnown_;
+  NotCopied<std::size_t, kNowhere> registeredAt_;  // index in the physics' list of every volume
+  NotCopied<std::size_t, kNowhere> liveAt_;        // index in its list of volumes on live objects
 };
 
 /// An oriented box: `size` in local units, centred on `center`.
 class BoxCollider : public Collider {
  public:
+  BoxCollider() { kind_ = Kind::Box; }
   glm::vec3 size{1.0f};
-  Aabb worldBounds() const override;
+  /// Box of the volume in world space. Where no ancestor turns or scales, the box's shape is
+  /// remembered for the object's rotation and scale, so a volume that only moves costs an add.
+  Aabb worldBounds() const override { return bounds(); }
+  /// The same without the virtual call (the physics step's common case).
+  Aabb bounds() const {
+    glm::vec3 origin;
+    const GameObject& o = gameObject();
+    if (!o.positionIfParentsOnlyMove(origin)) return boundsBelowTurningParents();
+    const Transform& t = o.transform();
+    // Compared bit for bit (a key, not a measurement): equal bits give an equal shape.
+    if (std::memcmp(&shape_.rotation, &t.localRotation, sizeof shape_.rotation) != 0 ||
+        std::memcmp(&shape_.scale, &t.localScale, sizeof shape_.scale) != 0 ||
+        std::memcmp(&shape_.size, &size, sizeof size) != 0 || std::memcmp(&shape_.center, &center, sizeof center) != 0)
+      measureShape();
+    const glm::vec3 c = origin + shape_.offset;
+    return {c - shape_.extent, c + shape_.extent};
+  }
   bool overlaps(const Collider& other) const override;
   /// World centre, half extents (scaled) and axes of the oriented box.
   void worldBox(glm::vec3& centre, glm::vec3& half, glm::mat3& axes) const;
@@ -72,11 +112,24 @@ class BoxCollider : public Collider {
     worldBox(b.centre, b.half, b.axes);
     return b;
   }
+
+ private:
+  // The world box's shape relative to the object's origin, for the rotation, scale, size and
+  // centre it was worked out for (used where no ancestor turns or scales).
+  struct Shape {
+    glm::quat rotation{0.0f, 0.0f, 0.0f, 0.0f};  // no rotation is this: the first use works it out
+    glm::vec3 scale{0.0f}, size{0.0f}, center{0.0f};
+    glm::vec3 offset{0.0f}, extent{0.0f};
+  };
+  mutable Shape shape_;
+  void measureShape() const;
+  Aabb boundsBelowTurningParents() const;
 };
 
 /// A sphere of `radius` local units (scaled by the largest axis of the object's scale).
 class SphereCollider : public Collider {
  public:
+  SphereCollider() { kind_ = Kind::Sphere; }
   float radius = 0.5f;
   Aabb worldBounds() const override;
   bool overlaps(const Collider& other) const override;

@@ -7,28 +7,57 @@
 
 namespace engine {
 
-void Physics::add(Collider& c) { colliders_.push_back(&c); }
+// Unordered removal from a list whose members remember their index in it (order is of no meaning:
+// the step sorts what it reports).
+template <class Index>
+void Physics::removeAt(std::vector<Collider*>& list, Collider& c, Index index) {
+  const std::size_t at = index(c);
+  if (at == Collider::kNowhere) return;
+  Collider* last = list.back();
+  list[at] = last;
+  index(*last) = at;
+  list.pop_back();
+  index(c) = Collider::kNowhere;
+}
+
+void Physics::add(Collider& c) {
+  if (c.registeredAt_.value != Collider::kNowhere) return;
+  c.registeredAt_.value = colliders_.size();
+  colliders_.push_back(&c);
+}
 
 void Physics::remove(Collider& c) {
-  auto it = std::find(colliders_.begin(), colliders_.end(), &c);
-  if (it != colliders_.end()) {
-    *it = nullptr;
-    dirty_ = true;
+  setLive(c, false);
+  removeAt(colliders_, c, [](Collider& x) -> std::size_t& { return x.registeredAt_.value; });
+}
+
+void Physics::setLive(Collider& c, bool live) {
+  bodyListStale_ = true;
+  if (live) {
+    if (c.registeredAt_.value == Collider::kNowhere || c.liveAt_.value != Collider::kNowhere) return;
+    c.liveAt_.value = live_.size();
+    live_.push_back(&c);
+  } else {
+    removeAt(live_, c, [](Collider& x) -> std::size_t& { return x.liveAt_.value; });
   }
 }
 
 void Physics::clear() {
+  for (Collider* c : colliders_) c->registeredAt_.value = c->liveAt_.value = Collider::kNowhere;
   colliders_.clear();
+  live_.clear();
+  liveBodies_.clear();
   current_.clear();
   previous_.clear();
 }
 
 void Physics::consider(const Entry& x, const Entry& y) {
+  // Cheapest tests first: most volumes are far from every body, and their boxes are at hand.
+  if (!x.box.overlaps(y.box)) return;
   if (x.collider == y.collider) return;
   if (!x.collider->isTrigger && !y.collider->isTrigger) return;
   if (!x.body && !y.body) return;
   if (x.body && x.body == y.body) return;  // two volumes of one body never trigger each other
-  if (!x.box.overlaps(y.box)) return;
   if (!x.collider->overlaps(*y.collider)) return;
   Pair p;
   const bool ordered = x.collider->serial() < y.collider->serial();
@@ -67,40 +96,49 @@ void Physics::sweep() {
 void Physics::step(std::vector<TriggerEvent>& entered, std::vector<TriggerEvent>& exited) {
   entered.clear();
   exited.clear();
-  if (dirty_) {
-    colliders_.erase(std::remove(colliders_.begin(), colliders_.end(), nullptr), colliders_.end());
-    dirty_ = false;
-  }
-
   if (bodiesChanged_) {
     for (Collider* c : colliders_) c->forgetBody();
     bodiesChanged_ = false;
+    bodyListStale_ = true;
+  }
+  if (bodyListStale_) {  // volumes came, went or changed body: find the bodies' volumes again
+    liveBodies_.clear();
+    for (Collider* c : live_)
+      if (c->cachedRigidbody()) liveBodies_.push_back(c);
+    bodyListStale_ = false;
   }
 
-  // 1. Boxes of every volume that takes part this step.
+  // 1. Boxes of the bodies' volumes (enabled, on live objects) — a handful, like the bus.
   entries_.clear();
-  bodies_.clear();
-  for (Collider* c : colliders_) {
-    if (!c->enabled || !c->gameObject().activeInHierarchy()) continue;
-    const void* body = c->cachedRigidbody();
-    if (body) bodies_.push_back(entries_.size());
-    entries_.push_back({c, c->worldBounds(), body});
-  }
+  for (Collider* c : liveBodies_)
+    if (c->enabled) entries_.push_back({c, c->worldBounds(), c->cachedRigidbody()});
+  const std::size_t bodies = entries_.size();
 
-  // 2. Overlapping pairs.
+  // 2. Overlapping pairs: every pair needs a body, so with few bodies each other volume is only
+  //    boxed and held against them, and kept nowhere unless it touches one.
   std::swap(previous_, current_);
   current_.clear();
-  if (bodies_.size() <= kFewBodies) {
-    for (std::size_t bi = 0; bi < bodies_.size(); ++bi) {
-      const Entry& body = entries_[bodies_[bi]];
-      for (std::size_t j = 0; j < entries_.size(); ++j) {
-        const Entry& other = entries_[j];
-        // A pair of two bodies is seen from both sides: keep it from the first one only.
-        if (other.body && j <= bodies_[bi]) continue;
-        consider(body, other);
+  if (bodies <= kFewBodies) {
+    for (std::size_t i = 0; i < bodies; ++i)
+      for (std::size_t j = i + 1; j < bodies; ++j) consider(entries_[i], entries_[j]);
+    if (bodies > 0) {
+      Aabb near = entries_[0].box;  // the box around every body: most volumes fall outside it
+      for (std::size_t i = 1; i < bodies; ++i) {
+        near.min = glm::min(near.min, entries_[i].box.min);
+        near.max = glm::max(near.max, entries_[i].box.max);
+      }
+      for (Collider* c : live_) {
+        if (!c->enabled || c->cachedRigidbody()) continue;
+        const Aabb box = c->kind_ == Collider::Kind::Box ? static_cast<const BoxCollider*>(c)->bounds() : c->worldBounds();
+        if (!near.overlaps(box)) continue;
+        const Entry other{c, box, nullptr};
+        for (std::size_t i = 0; i < bodies; ++i)
+          if (entries_[i].box.overlaps(other.box)) consider(entries_[i], other);
       }
     }
   } else {
+    for (Collider* c : live_)
+      if (c->enabled && !c->cachedRigidbody()) entries_.push_back({c, c->worldBounds(), nullptr});
     sweep();
   }
   std::sort(current_.begin(), current_.end());

@@ -5,7 +5,8 @@
 //
 // Broad phase: the game has a handful of bodies (the bus) among many vehicles, so each body's box
 // is tested against every other volume's box — linear in the number of colliders. With many bodies
-// it switches to sort-and-sweep along the axis of widest spread.
+// it switches to sort-and-sweep along the axis of widest spread. Only volumes of live objects are
+// looked at (the World reports objects that are shown or hidden), so hidden waves cost nothing.
 
 #include <cstdint>
 #include <vector>
@@ -29,6 +30,9 @@ class Physics {
   /// Registers a collider (the World does this when it is attached) / forgets it when destroyed.
   void add(Collider& c);
   void remove(Collider& c);
+  /// The World tells when a registered collider's object becomes or stops being active in
+  /// hierarchy, so a step looks only at volumes of live objects (hidden waves cost nothing).
+  void setLive(Collider& c, bool live);
   /// A Rigidbody was added or removed: colliders look for their body again.
   void bodiesChanged() { bodiesChanged_ = true; }
   /// Forgets every collider and overlap (scene replacement).
@@ -55,15 +59,18 @@ class Physics {
     bool sameAs(const Pair& o) const { return keyA == o.keyA && keyB == o.keyB; }
   };
   void consider(const Entry& x, const Entry& y);
+  template <class Index>
+  static void removeAt(std::vector<Collider*>& list, Collider& c, Index index);
   void sweep();
 
-  std::vector<Collider*> colliders_;
-  std::vector<Entry> entries_;
-  std::vector<std::size_t> bodies_;
+  std::vector<Collider*> colliders_;  // every registered volume (order is of no meaning)
+  std::vector<Collider*> live_;       // those on live objects
+  std::vector<Collider*> liveBodies_; // those of live_ that belong to a Rigidbody
+  std::vector<Entry> entries_;        // this step's boxes: the bodies' first
   std::vector<std::size_t> order_;
   std::vector<Pair> current_, previous_;
-  bool dirty_ = false;  // a collider was removed: null holes to compact
   bool bodiesChanged_ = false;
+  bool bodyListStale_ = false;
 };
 
 }  // namespace engine

@@ -105,13 +105,16 @@ void SqliteStore::open() {
 
   refuseForeignFile();
 
-  // WAL with FULL sync: a set is on the disk when it returns, at about 0.2 ms.
-  // The automatic checkpoint (about 10 ms every thousand writes) is off so that it never lands
-  // inside a frame; checkpoint() and the destructor do it at quiet moments instead. Should the
-  // file system refuse WAL, the rollback journal with FULL sync is just as durable, only slower.
+  // WAL with FULL sync: a set is on the disk when it returns, at about 0.2 ms. Should the file
+  // system refuse WAL, the rollback journal with FULL sync is just as durable, only slower.
+  // The log is kept short and used over again: every 100 pages the commit that fills it
+  // copies them back (a passive checkpoint: the game's few keys make that a page or two and one
+  // sync, a few tenths of a millisecond), and the next writes overwrite the log from its start.
+  // A log that only grows costs more per write (the file's size changes with every sync) and a
+  // long truncating checkpoint later; that one, checkpoint(), runs at scene changes and on exit.
   execute("PRAGMA journal_mode=WAL");
   execute("PRAGMA synchronous=FULL");
-  execute("PRAGMA wal_autocheckpoint=0");
+  execute("PRAGMA wal_autocheckpoint=100");
   execute("CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY, value) WITHOUT ROWID");
 
   select_ = prepare("SELECT value FROM kv WHERE key = ?1");

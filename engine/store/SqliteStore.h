@@ -36,7 +36,7 @@ public:
   std::optional<int> findInt(const std::string& key) override;
   std::optional<std::string> findString(const std::string& key) override;
   void clear() override;
-  /// Truncating checkpoint, about 10 ms: call at a scene change or on exit, never per frame.
+  /// Truncating checkpoint, a few ms: call at a scene change or on exit, never per frame.
   void checkpoint() override;
 
   /// The database file, as an absolute path.
