@@ -97,6 +97,9 @@ struct TypeInfo {
   std::vector<std::unique_ptr<FieldInfo>> fields;
   std::vector<MethodInfo> methods;
   std::vector<StaticFieldInfo> statics;
+  /// Templates the class copies by name (World::loadTemplate): a scene file holding the class
+  /// must have them, or the loader refuses it.
+  std::vector<std::string> templates;
 
   const FieldInfo* field(const std::string& n) const;
   const MethodInfo* method(const std::string& n) const;
@@ -277,6 +280,12 @@ class Reflect {
   /// Script execution order (lower first within the update phase).
   Reflect& order(int o) {
     info_.order = o;
+    return *this;
+  }
+  /// A template the class copies by name: a scene file with this class and without a template
+  /// of that name is refused at load, naming the component, rather than failing mid-game.
+  Reflect& needsTemplate(const char* name) {
+    info_.templates.push_back(name);
     return *this;
   }
   /// A public field the scene sets and the scenario runner reads.

@@ -169,6 +169,7 @@ bool SceneBuilder::buildSome(std::size_t budget) {
   }
   if (!work_.empty()) return false;
   if (!resolved_) {
+    checkTemplateNeeds();
     resolveRefs();
     resolved_ = true;
   }
@@ -250,6 +251,7 @@ void SceneBuilder::addComponent(GameObject& o, const void* raw, const std::strin
   if (!info) fail(at + "/type", "unknown component type '" + type + "'");
   std::unique_ptr<Component> made = info->create();
   Component& c = o.addComponent(std::move(made));
+  if (!info->templates.empty()) templateNeeds_.emplace_back(info, at);
   for (auto it = j.begin(); it != j.end(); ++it) {
     const std::string& key = it.key();
     const std::string fieldAt = at + "/" + key;
@@ -402,6 +404,14 @@ GameObject* SceneBuilder::resolvePath(const std::string& path) const {
     if (slash == std::string::npos) return current;
     start = slash + 1;
   }
+}
+
+void SceneBuilder::checkTemplateNeeds() const {
+  for (const auto& [info, at] : templateNeeds_)
+    for (const std::string& name : info->templates)
+      if (std::none_of(templates_.begin(), templates_.end(), [&](const GameObject* t) { return t->name() == name; }))
+        fail(at, info->name + " copies the template '" + name + "', which the file does not have (expected an object named '" +
+                     name + "' in \"templates\")");
 }
 
 void SceneBuilder::resolveRefs() {

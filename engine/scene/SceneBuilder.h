@@ -17,6 +17,7 @@
 
 #include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/media/RenderSettings.h"
@@ -28,6 +29,7 @@ class World;
 class GameObject;
 class Component;
 class FieldInfo;
+struct TypeInfo;
 struct ButtonCall;
 
 /// Builds one scene document into pending objects of `world`.
@@ -59,6 +61,7 @@ class SceneBuilder {
   void readField(Component& c, const FieldInfo& f, const void* json, const std::string& at);
   void readButton(Component& c, const std::string& key, const void* json, const std::string& at);
   void resolveRefs();
+  void checkTemplateNeeds() const;
   GameObject* resolvePath(const std::string& path) const;
   [[noreturn]] void fail(const std::string& at, const std::string& problem) const;
 
@@ -67,6 +70,7 @@ class SceneBuilder {
   std::string file_;
   std::vector<Work> work_;
   std::vector<PendingRef> refs_;
+  std::vector<std::pair<const TypeInfo*, std::string>> templateNeeds_;  // class, JSON path of its component
   std::vector<GameObject*> roots_, templates_;
   RenderSettings settings_;
   std::size_t total_ = 0, built_ = 0;

@@ -479,7 +479,9 @@ void GamePlayHandler::CompleteresumeButtonClicked() {
 
 void GamePlayHandler::reflect(Reflect<GamePlayHandler>& r) {
   using G = GamePlayHandler;
-  r.field("failDialouge", &G::failDialouge)
+  r.needsTemplate("Level2Traffic")
+      .needsTemplate("Level3Traffic")
+      .field("failDialouge", &G::failDialouge)
       .field("LevelCurrent", &G::LevelCurrent)
       .field("LevelNext", &G::LevelNext)
       .field("ProgresssBar", &G::ProgresssBar)

@@ -83,6 +83,7 @@ void CarClass::NextTargetcall() {
 
 void CarClass::reflect(Reflect<CarClass>& r) {
   r.order(10)
+      .needsTemplate("Targets")
       .field("startMarker", &CarClass::startMarker)
       .field("endMarker", &CarClass::endMarker)
       .field("NextTarget", &CarClass::NextTarget)

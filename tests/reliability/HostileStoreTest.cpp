@@ -30,11 +30,11 @@
 // | SwitchAds           | -1                            | odd: the secondary network first, then alternating          |
 // | SwitchAds           | INT_MAX                       | after 2147483647 (odd) the count starts again at 0 (even), so the networks still alternate |
 // | collect             | 12, -3                        | not a count of 0 to 7: the cycle's unlocks count from 0 again, with an error naming the value |
-// | collect             | 7, nothing to collect         | the 7th unlock is done: the chest waits for the collects    |
 // | CollectClick        | 12, -1                        | as collect 12                                               |
 // | CollectClick        | 7                             | a cycle whose end was cut short: the end is completed (all locked, both counts 0) |
 // | click3rewrd         | 5; click1rewrd -1; click7rewrd 3 | that reward shows as the scene has it (locked) until its unlock stores 2 |
-// | LastChestOpen       | "abc", "99999999999999999999", "", "-5", an integer | not a tick count: the waiting period counts as over, with an error naming the value |
+// | LastChestOpen       | "abc", "99999999999999999999", "", "-5" | not a tick count: the waiting period counts as over, with an error naming the value |
+// | LastChestOpen       | an integer                    | reads as "0" (the default): the waiting period is over      |
 // | LastChestOpen       | a moment in the year 3000     | a clock set back: the period counts as over                 |
 // | ImageName           | -5, INT_MAX                   | captures go on from the stored number; at INT_MAX they start again at 1 |
 //

@@ -7,8 +7,9 @@
 // forward (owned buses, the best score, the level, the start-up count...).
 //
 // Four chains of kills run side by side (one fresh install, three players with progress); each
-// kill comes after a random time, one in five of them within the first 0.3 s (while the store is
-// created or opened and the scene loads), the rest while the menu and the bot's runs play.
+// kill comes at a random moment: one in five while the game starts (the store is created or
+// opened, the scenes load), the rest within 3 s after its first write (the menu's start-up, the
+// daily chest, the bot's runs), however slow the build or busy the machine.
 // The seed of the kill times is printed; CROSSTOWN_POWER_LOSS_SEED repeats a sequence.
 
 #include <gtest/gtest.h>
@@ -251,6 +252,22 @@ void writeReturningPlayer(const fs::path& db, int variant) {
   store.setInt(game::kAlreadyRated, variant == 2 ? 1 : 0);
 }
 
+/// Every row of the store as one text, read while the game runs (a reader never holds up the
+/// game's writes); "" while the store cannot be read yet.
+std::string storeText(const fs::path& db) {
+  sqlite3* raw = nullptr;
+  std::string text;
+  if (sqlite3_open_v2(db.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_busy_timeout(raw, 100);
+    sqlite3_exec(raw, "SELECT key, quote(value) FROM kv ORDER BY key", [](void* out, int, char** values, char**) {
+          *static_cast<std::string*>(out) += std::string(values[0] ? values[0] : "") + "=" + (values[1] ? values[1] : "") + ";";
+          return 0;
+        }, &text, nullptr);
+  }
+  sqlite3_close(raw);
+  return text;
+}
+
 void copyStore(const fs::path& from, const fs::path& to) {
   fs::create_directories(to);
   for (const char* suffix : {"", "-wal", "-shm"}) {
@@ -274,7 +291,7 @@ ChainResult runChain(int chain, std::uint32_t seed, const GameAmounts& amounts) 
   if (chain > 0) writeReturningPlayer(data / "progress.db", chain - 1);
 
   std::mt19937 rng(seed);
-  std::uniform_int_distribution<int> early(0, 299), late(300, 3999), pick(0, 4);
+  std::uniform_int_distribution<int> late(0, 2999), pick(0, 4);
   Snapshot before;
   if (chain > 0) {
     std::vector<std::string> ignored;
@@ -282,16 +299,31 @@ ChainResult runChain(int chain, std::uint32_t seed, const GameAmounts& amounts) 
     copyStore(data, copy);
     before = openAndRead(copy / "progress.db", ignored).value_or(Snapshot{});
   }
+  // How long the game took from its start to its first write, last time: the early kills land
+  // within it (opening the store, loading the scenes), the others after the first write, while
+  // the menu and the bot's runs write on. Slower builds and busy machines only stretch it.
+  auto startUp = std::chrono::milliseconds(300);
   for (int k = 0; k < kKillsPerChain; ++k) {
-    const int delayMs = pick(rng) == 0 ? early(rng) : late(rng);
-    const std::string label = "chain " + std::to_string(chain) + ", kill " + std::to_string(k + 1) + " after " +
-                              std::to_string(delayMs) + " ms";
+    const bool early = pick(rng) == 0;
+    const int delayMs = early ? std::uniform_int_distribution<int>(0, static_cast<int>(startUp.count()))(rng) : late(rng);
+    const std::string label = "chain " + std::to_string(chain) + ", kill " + std::to_string(k + 1) + " " +
+                              std::to_string(delayMs) + " ms after " + (early ? "the start" : "the first write");
     const fs::path err = folder.path() / ("stderr-" + std::to_string(k));
     ChildExit end;
+    bool written = false;  // a write of this game was seen in the store before the kill
     {
+      const std::string unwritten = storeText(data / "progress.db");
+      const auto started = std::chrono::steady_clock::now();
       ChildProcess bot({CROSSTOWN_EXECUTABLE, "--headless", "--bot", "--runs", "1000", "--seed",
                         std::to_string(chain * 100 + k), "--data-dir", data.string()},
                        folder.path() / "stdout", err);
+      if (!early) {
+        while (!(written = storeText(data / "progress.db") != unwritten) && bot.running() &&
+               std::chrono::steady_clock::now() - started < std::chrono::seconds(60))
+          std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        startUp = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+        if (!written) result.failures.push_back(label + ": the game wrote nothing for a minute");
+      }
       std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
       const bool stillRunning = bot.running();
       end = bot.kill();
@@ -309,6 +341,7 @@ ChainResult runChain(int chain, std::uint32_t seed, const GameAmounts& amounts) 
     if (after) {
       for (std::string& p : unreachable(before, *after, amounts, engine::LocalClock().nowTicks())) problems.push_back(p);
       if (*after != before) ++result.changed;
+      else if (written) problems.push_back("the store is as the game found it, though a write of it had been read back");
       for (const auto& row : *after) result.keysSeen.insert(row.first);
       before = *after;
     }

@@ -58,7 +58,7 @@ Json garageScene() {
                {"diamond", "/Run/MenuDiamonds"}};
   Json chest = {{"type", "RealTimeScript"}, {"enabled", false}, {"Collected", "/Chest/Collected"},
                 {"unlockedAllCars", "/Chest/AllCars"}};
-  return tests::scene(
+  Json scene = tests::scene(
       {object("buttonclick", {{{"type", "AudioSource"}, {"clip", "click"}}}),
        object("Garage", {garage},
               {label("Cash"), label("Price", "?"), object("BuyButton"), object("SelectButton"), object("Locked"),
@@ -69,6 +69,9 @@ Json garageScene() {
        object("Run", {{{"type", "GamePlayHandler"}, {"enabled", false}}, menu},
               {label("MenuCash"), label("MenuDiamonds")}),
        object("Chest", {chest}, {object("Collected", {}, {}, false), object("AllCars", {}, {}, false)})});
+  // The run controller copies these by name; a scene with it must hold them.
+  scene["templates"] = Json::array({object("Level2Traffic"), object("Level3Traffic")});
+  return scene;
 }
 
 class BusSelectionScriptNewTest : public ::testing::Test {
