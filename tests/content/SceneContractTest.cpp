@@ -35,7 +35,9 @@
 #include "game/ads/AdsCalling.h"
 #include "game/ads/PrimaryAdsAdapter.h"
 #include "game/ads/SecondaryInterstitialAds.h"
+#include "game/aids/LightControl.h"
 #include "game/aids/ScreenShotScript.h"
+#include "game/aids/cameraMove.h"
 #include "game/frontend/LoadingScreen.h"
 #include "game/frontend/LoadingStarter.h"
 #include "game/frontend/MainMenuScript.h"
@@ -509,6 +511,59 @@ TEST_F(GameSceneContract, TheStartUpRunsWithoutAScriptErrorAndLeavesAFreshRunAtT
   EXPECT_FALSE(run.Level2Traffic->activeSelf());
   const auto& vehicles = run.Level1Traffic->children();
   for (std::size_t k = 0; k + 1 < vehicles.size(); ++k) EXPECT_TRUE(vehicles[k]->activeSelf()) << vehicles[k]->path();
+}
+
+TEST_F(GameSceneContract, EveryButtonIsAFingerSizedTargetInsideTheLayout) {
+  // 96 reference pixels of the 720 x 1280 layout: about 9 mm on a phone held upright. A button the
+  // size of the whole layout is a backdrop that swallows taps (a dialog's blocker, the tap control).
+  constexpr float kTouch = 96.0f;
+  std::size_t buttons = 0;
+  for (const engine::Button* button : world->allOfType<engine::Button>()) {
+    const GameObject& o = button->gameObject();
+    const auto* rect = o.getComponent<engine::UIRect>();
+    ASSERT_NE(rect, nullptr) << o.path() << ": a button needs a rect to be pressed";
+    const glm::vec2 lo = rect->center - rect->size * 0.5f, hi = rect->center + rect->size * 0.5f;
+    EXPECT_TRUE(lo.x >= 0.0f && lo.y >= 0.0f && hi.x <= engine::UIRect::kReferenceWidth &&
+                hi.y <= engine::UIRect::kReferenceHeight)
+        << o.path() << " reaches outside the layout";
+    const bool backdrop = rect->size.x >= engine::UIRect::kReferenceWidth && rect->size.y >= engine::UIRect::kReferenceHeight;
+    if (backdrop) continue;
+    ++buttons;
+    EXPECT_GE(std::min(rect->size.x, rect->size.y), kTouch)
+        << o.path() << " is " << rect->size.x << " x " << rect->size.y;
+  }
+  EXPECT_GT(buttons, 40u) << "the menu, the run, the garage, the chest and the dialogs all have buttons";
+}
+
+TEST_F(GameSceneContract, TheDevelopmentCameraWaitsSwitchedOffAndTheFailingLampFlickers) {
+  const auto fly = world->allOfType<cameraMove>();
+  ASSERT_EQ(fly.size(), 1u);
+  const GameObject& cam = fly.front()->gameObject();
+  EXPECT_NE(cam.getComponent<engine::Camera>(), nullptr) << cam.path();
+  EXPECT_FALSE(cam.activeInHierarchy() && fly.front()->isEnabled())
+      << cam.path() << ": a free-fly camera switched on would take the view from the bus";
+
+  // The city's failing street lamp: a point light with the flicker script on it, in the template.
+  std::size_t flickering = 0;
+  for (GameObject* o : subtree(templateNamed("city")))
+    if (o->getComponent<LightControl>()) {
+      ++flickering;
+      const auto* light = o->getComponent<engine::Light>();
+      ASSERT_NE(light, nullptr) << o->path();
+      EXPECT_EQ(light->kind, "point") << o->path();
+    }
+  EXPECT_EQ(flickering, 1u);
+}
+
+TEST_F(GameSceneContract, EveryNamedSoundHasAClipTheSynthesizerPlays) {
+  // The clip names the window's synthesizer voices (app/window/SynthVoice.cpp).
+  const std::set<std::string> voiced = {"click", "engine_idle", "engine_move", "skid",    "crash",
+                                        "diamond", "cheer",      "fail",        "traffic", "music"};
+  for (const engine::AudioSource* source : world->allOfType<engine::AudioSource>())
+    EXPECT_EQ(voiced.count(source->clip), 1u) << source->gameObject().path() << ": clip \"" << source->clip << "\"";
+  const GameObject* music = world->find("BGSound");
+  ASSERT_NE(music, nullptr);
+  EXPECT_TRUE(music->getComponent<engine::AudioSource>()->loop) << "the music plays on under the game";
 }
 
 TEST(LoadingSceneContract, TheBuildListStartsWithTheLoadingSceneWhichHandsOverToTheGameScene) {
