@@ -106,10 +106,22 @@ bool DesktopOutsideWorld::captureScreen(const std::filesystem::path& file, int f
     error("screen capture of " + target.string() + " failed: the window is not running");
     return false;
   }
+  // Captures are the player's own: folders made for them, like the data folder, are owner-only.
   std::error_code ec;
-  std::filesystem::create_directories(target.parent_path(), ec);
-  if (ec) {
-    error("screen capture of " + target.string() + " failed: cannot create its folder: " + ec.message());
+  const std::filesystem::path base = dataDir_.lexically_normal();
+  if (std::filesystem::create_directories(base, ec))
+    std::filesystem::permissions(base, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace, ec);
+  std::filesystem::path folder = base;
+  for (const std::filesystem::path& part : target.parent_path().lexically_relative(base)) {
+    if (part == ".") continue;
+    folder /= part;
+    if (std::filesystem::create_directory(folder, ec))
+      std::filesystem::permissions(folder, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace, ec);
+    if (ec) break;
+  }
+  if (ec || !std::filesystem::is_directory(target.parent_path(), ec)) {
+    error("screen capture of " + target.string() + " failed: cannot create its folder: " +
+          (ec ? ec.message() : std::string("a file has its name")));
     return false;
   }
   std::string why;

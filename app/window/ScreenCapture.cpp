@@ -72,7 +72,10 @@ bool ScreenCapture::writePng(const std::filesystem::path& file, int width, int h
     error = "cannot write " + partial.string();
     return false;
   }
+  // The picture is the player's: readable by its owner only, set before it takes its name.
   std::error_code ec;
+  std::filesystem::permissions(partial, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+                               std::filesystem::perm_options::replace, ec);
   std::filesystem::rename(partial, file, ec);
   if (ec) {
     std::filesystem::remove(partial, ec);

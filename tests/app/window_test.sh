@@ -112,6 +112,8 @@ code=$(SDL_AUDIODRIVER=dummy play run "$work/run.txt")
 [ "$code" = 0 ] || fail "the run script ended with $code: $(tail -5 "$work/run.err")"
 grep -q "^visible /Canvas/MainMenuButtons false" "$work/run.out" || fail "Play did not hide the main menu's buttons"
 grep -q "first frame drawn" "$work/run.out" || fail "no first frame reported"
+# A screen capture is the player's own file: owner-only.
+[ "$(stat -c %a "$work/run-data/menu.png" 2>/dev/null)" = 600 ] || fail "the capture menu.png is not owner-only: $(stat -c %a "$work/run-data/menu.png" 2>&1)"
 
 python3 - "$work" "$content/scenes/game.json" <<'PY' || failures=$((failures + 1))
 import json, sys

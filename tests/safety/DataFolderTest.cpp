@@ -137,6 +137,8 @@ TEST(ScreenCaptureFolder, DesktopCapturesOutsideTheDataFolderAreRefused) {
     else
       EXPECT_THAT(written, testing::ElementsAre(c.lands));
   }
+  // The folders a capture needs are made owner-only, like the data folder itself.
+  for (const fs::path& made : {data, data / "shots"}) EXPECT_EQ(mode(made), 0700u) << made;
 }
 #endif
 
