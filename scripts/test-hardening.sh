@@ -2,9 +2,8 @@
 # Reliability checks, run by scripts/test.sh after the ordinary tests (about 4 minutes on 15 cores):
 #  1. the unit tests and scenario scripts again, built with AddressSanitizer and
 #     UndefinedBehaviorSanitizer (preset asan, g++, no window): a memory error, a leak or any
-#     undefined behaviour fails the test it happens in. The power-loss test is left to the
-#     ordinary build (the asan test preset excludes it): it times real kills of the game, and
-#     under the sanitizers the game starts too slowly for its kill times to meet any write;
+#     undefined behaviour fails the test it happens in. The power-loss test runs here too: its
+#     kills are timed from the game's first write, so they land while the slower game plays;
 #  2. the libFuzzer targets of fuzz/ (clang, with both sanitizers): each replays its saved corpus
 #     (fuzz/corpus/<target>/), then all of them fuzz side by side for FUZZ_SECONDS (default 60)
 #     each. A crash, an escaped exception or a sanitizer report fails the step; the input that
