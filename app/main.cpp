@@ -49,6 +49,22 @@ void printLine(const engine::LogLine& line) {
     std::cout << "log: " << line.text << "\n";
 }
 
+// Readies a new world the same way for the headless run and the window: the log's echo, the
+// simulated ad services, then the loading screen (scene 0). False, with the reason printed, when
+// the scene files are refused.
+bool startWorld(engine::World& world, bool quiet, engine::AdFill fill, std::uint32_t seed) {
+  if (!quiet) world.log().setEcho(printLine);
+  world.ads().setFill(fill);
+  world.ads().setSeed(seed);
+  try {
+    world.loadScene(0);
+  } catch (const engine::SceneError& e) {
+    std::cerr << "crosstown: " << e.what() << "\n";
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -146,15 +162,7 @@ int main(int argc, char** argv) {
     engine::HeadlessOutsideWorld outside;
     engine::World world(registry, *store, outside, config);
     outside.setLog(&world.log());
-    if (!quiet) world.log().setEcho(printLine);
-    world.ads().setFill(fill);
-    world.ads().setSeed(seed);
-    try {
-      world.loadScene(0);
-    } catch (const engine::SceneError& e) {
-      std::cerr << "crosstown: " << e.what() << "\n";
-      return 2;
-    }
+    if (!startWorld(world, quiet, fill, seed)) return 2;
     if (bot) {
       world.log().setEcho(quiet ? std::function<void(const engine::LogLine&)>() : [](const engine::LogLine& line) {
         if (line.level == engine::LogLine::Level::Error) printLine(line);
@@ -187,15 +195,7 @@ int main(int argc, char** argv) {
   window.vsync = !noVsync;
   app::DesktopOutsideWorld outside;
   engine::World world(registry, *store, outside, config);
-  if (!quiet) world.log().setEcho(printLine);
-  world.ads().setFill(fill);
-  world.ads().setSeed(seed);
-  try {
-    world.loadScene(0);
-  } catch (const engine::SceneError& e) {
-    std::cerr << "crosstown: " << e.what() << "\n";
-    return 2;
-  }
+  if (!startWorld(world, quiet, fill, seed)) return 2;
   return app::runWindow(world, outside, window);
 #else
   std::cerr << "crosstown: this build has no window; use --headless\n";
