@@ -265,17 +265,125 @@ def encode(v):
     raise TypeError(f"cannot write {v!r}")
 
 
-def dump(value, indent=0, width=118):
-    """JSON with small objects and arrays kept on one line."""
-    flat = json.dumps(value, separators=(", ", ": "), ensure_ascii=False)
-    if len(flat) + indent <= width or not isinstance(value, (dict, list)) or not value:
+def dump(value, width=118):
+    """JSON with small objects and arrays kept on one line, larger ones one entry a line. No
+    indentation and no spaces: the game reads every byte of the file at each start (a third of it
+    was indentation), and a reader who wants the nesting can pretty-print it."""
+    flat = json.dumps(value, separators=(",", ":"), ensure_ascii=False)
+    if len(flat) <= width or not isinstance(value, (dict, list)) or not value:
         return flat
-    pad = " " * (indent + 1)
     if isinstance(value, dict):
-        items = [pad + json.dumps(k) + ": " + dump(v, indent + 1, width) for k, v in value.items()]
-        return "{\n" + ",\n".join(items) + "\n" + " " * indent + "}"
-    items = [pad + dump(v, indent + 1, width) for v in value]
-    return "[\n" + ",\n".join(items) + "\n" + " " * indent + "]"
+        return "{\n" + ",\n".join(json.dumps(k, ensure_ascii=False) + ":" + dump(v, width) for k, v in value.items()) + "\n}"
+    return "[\n" + ",\n".join(dump(v, width) for v in value) + "\n]"
+
+
+# ---- copies ----------------------------------------------------------------------------------
+# A piece is shared through "definitions" only when nothing in it refers to other objects, so a
+# copy means the same wherever it stands. A vehicle's lane differs from copy to copy: its body
+# and parts can be shared on their own, with the lane on the copy's entry.
+PLACEMENT = ("name", "position", "rotation", "active")
+PER_COPY = {"PathFollower", "EnemyScript"}
+
+
+def refers(v):
+    if isinstance(v, str):
+        return v.startswith("/") or v.startswith("template:")
+    if isinstance(v, dict):
+        return "onClick" in v or any(refers(x) for x in v.values())
+    if isinstance(v, list):
+        return any(refers(x) for x in v)
+    return False
+
+
+def self_contained(o):
+    return (not any(refers(c) for c in o.get("components", [])) and
+            all(self_contained(c) for c in o.get("children", [])))
+
+
+def copy_forms(o):
+    """The ways `o` can be written as a copy: (the part copies share, the entry's own components),
+    the whole object first, then its body and parts with the per-copy components left on the entry."""
+    if "copyOf" in o or not self_contained(o):
+        return []
+    whole = {k: v for k, v in o.items() if k not in PLACEMENT}
+    if "components" not in o and "children" not in o:
+        return []
+    forms = [(whole, [])]
+    comps = o.get("components", [])
+    cut = next((i for i, c in enumerate(comps) if c["type"] in PER_COPY), len(comps))
+    if 0 < cut < len(comps):
+        forms.append(({**whole, "components": comps[:cut]}, comps[cut:]))
+    return forms
+
+
+def share_repeats(doc):
+    """Writes every piece that stands more than once (a vehicle kind's body and parts, a lamp post,
+    a tree) once under "definitions", and each place it stands as a copy of it. The engine builds
+    the same objects from either form; the file, and the work of reading it, shrinks by more than
+    half. Repeated until no piece repeats, so the pieces inside definitions are shared too."""
+    definitions = {}
+    names = {}
+
+    def key_of(shared):
+        return json.dumps(shared, separators=(",", ":"))
+
+    def walk(nodes, visit):
+        for o in nodes:
+            if visit(o):
+                walk(o.get("children", []), visit)
+
+    def lists():
+        yield doc["objects"]
+        yield doc.get("templates", [])
+        for d in list(definitions.values()):
+            yield d.get("children", [])
+
+    while True:
+        counts = {}
+
+        def count(o):
+            for shared, _ in copy_forms(o):
+                k = key_of(shared)
+                counts[k] = counts.get(k, 0) + 1
+            return True
+
+        for nodes in lists():
+            walk(nodes, count)
+        ids = {}
+        changed = False
+
+        def replace(nodes):
+            nonlocal changed
+            for i, o in enumerate(nodes):
+                form = next(((shared, own, key_of(shared)) for shared, own in copy_forms(o)
+                             if counts[key_of(shared)] > 1 and len(key_of(shared)) > 60), None)
+                if form:
+                    shared, own, k = form
+                    if k not in ids:
+                        base = o["name"]
+                        names[base] = names.get(base, 0) + 1
+                        ids[k] = f"{base}.{names[base]}"
+                        definitions[ids[k]] = {"name": o["name"], **shared}
+                    d = definitions[ids[k]]
+                    entry = {"copyOf": ids[k]}
+                    if o["name"] != d["name"]:
+                        entry["name"] = o["name"]
+                    for key in PLACEMENT[1:]:
+                        if key in o:
+                            entry[key] = o[key]
+                    if own:
+                        entry["components"] = own
+                    nodes[i] = entry
+                    changed = True
+                elif "children" in o:
+                    replace(o["children"])
+
+        for nodes in lists():
+            replace(nodes)
+        if not changed:
+            break
+    doc["definitions"] = definitions
+    return doc
 
 
 # ---- 3D helpers ------------------------------------------------------------------------------
@@ -2019,13 +2127,13 @@ def game_scene():
 
     for t in templates:
         t.template = True
-    return {
+    return share_repeats({
         "comment": "Crosstown Bus, the game scene. Generated by tools/make_scenes.py: edit the generator, not this file.",
         "settings": {"fog": False, "fogColor": "#c9d8e6", "fogDensity": 0.022, "shadowDistance": 60,
                      "ambientColor": "#737d8c", "skyColor": "#8fc6ec"},
         "objects": [r.to_json() for r in roots],
         "templates": [t.to_json() for t in templates],
-    }
+    })
 
 
 # ---- the loading scene -----------------------------------------------------------------------

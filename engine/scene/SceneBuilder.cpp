@@ -14,10 +14,21 @@ namespace engine {
 using nlohmann::json;
 
 struct SceneBuilder::Work {
-  const json* object;
+  const json* object;  // the object's entry in the file; null for a part copied from a definition
   GameObject* parent;
-  std::string at;  // JSON path of the object
+  std::string at;  // JSON path of the entry
   bool isTemplate;
+  bool isDefinition = false;            // part of a definition's own (never shown) tree
+  const GameObject* source = nullptr;   // with a null `object`: the definition's part to copy
+};
+
+// A piece of the file's "definitions": built once, the first time a copy needs it, then copied.
+struct SceneBuilder::Definition {
+  const json* object = nullptr;
+  std::string at;                 // "/definitions/ID"
+  std::size_t size = 0;           // objects in one copy
+  enum { Unvisited, Counting, Counted } state = Unvisited;
+  GameObject* tree = nullptr;
 };
 
 // A reference to resolve once every object exists.
@@ -34,16 +45,6 @@ struct SceneBuilder::PendingRef {
 namespace {
 
 constexpr std::size_t kScalar = static_cast<std::size_t>(-1);
-
-std::size_t countObjects(const json& list) {
-  std::size_t n = 0;
-  if (!list.is_array()) return 0;
-  for (const json& o : list) {
-    ++n;
-    if (o.is_object() && o.contains("children")) n += countObjects(o["children"]);
-  }
-  return n;
-}
 
 const char* typeWord(const json& j) {
   switch (j.type()) {
@@ -92,9 +93,9 @@ SceneBuilder::SceneBuilder(World& world, SceneDocument& document, std::string fi
   const json& root = document_.json().value;
   if (!root.is_object()) fail("", std::string("expected a scene object, found ") + typeWord(root));
   for (auto it = root.begin(); it != root.end(); ++it)
-    if (it.key() != "objects" && it.key() != "templates" && it.key() != "settings" && it.key() != "name" &&
-        it.key() != "comment")
-      fail("/" + it.key(), "unknown key (expected objects, templates or settings)");
+    if (it.key() != "objects" && it.key() != "templates" && it.key() != "settings" && it.key() != "definitions" &&
+        it.key() != "name" && it.key() != "comment")
+      fail("/" + it.key(), "unknown key (expected objects, templates, definitions or settings)");
   if (!root.contains("objects") || !root["objects"].is_array()) fail("/objects", "expected an array of objects");
   if (root.contains("templates") && !root["templates"].is_array()) fail("/templates", "expected an array of objects");
 
@@ -132,7 +133,20 @@ SceneBuilder::SceneBuilder(World& world, SceneDocument& document, std::string fi
     color("skyColor", settings_.skyColor);
   }
 
-  total_ = countObjects(root["objects"]) + (root.contains("templates") ? countObjects(root["templates"]) : 0);
+  if (root.contains("definitions")) {
+    const json& defs = root["definitions"];
+    if (!defs.is_object()) fail("/definitions", "expected an object of definitions by name");
+    for (auto it = defs.begin(); it != defs.end(); ++it) {
+      if (!it->is_object()) fail("/definitions/" + it.key(), std::string("expected an object, found ") + typeWord(*it));
+      definitions_.emplace(it.key(), Definition{&*it, "/definitions/" + it.key()});
+    }
+    // Every definition is checked (and measured) up front, copied or not, so a ring of
+    // definitions or a bad "copyOf" is refused before anything is built.
+    for (auto& [id, d] : definitions_) measure(d, d.at);
+  }
+  std::string objectsAt = "/objects", templatesAt = "/templates";
+  total_ = countObjects(&root["objects"], objectsAt) +
+           (root.contains("templates") ? countObjects(&root["templates"], templatesAt) : 0);
   // Work is a stack: push in reverse so objects are built in file order, parents first.
   if (root.contains("templates"))
     for (std::size_t i = root["templates"].size(); i-- > 0;)
@@ -142,6 +156,7 @@ SceneBuilder::SceneBuilder(World& world, SceneDocument& document, std::string fi
 }
 
 SceneBuilder::~SceneBuilder() {
+  if (!definitionTrees_.empty()) world_.freeTrees(definitionTrees_);
   if (released_) return;
   // An unfinished or failed build: free what was built aside.
   std::vector<GameObject*> all = roots_;
@@ -169,6 +184,10 @@ bool SceneBuilder::buildSome(std::size_t budget) {
   }
   if (!work_.empty()) return false;
   if (!resolved_) {
+    // Every copy is made: the definitions' own trees have done their part.
+    world_.freeTrees(definitionTrees_);
+    definitionTrees_.clear();
+    definitionRefs_.clear();
     checkTemplateNeeds();
     resolveRefs();
     resolved_ = true;
@@ -176,22 +195,75 @@ bool SceneBuilder::buildSome(std::size_t budget) {
   return true;
 }
 
-void SceneBuilder::buildObject(const Work& w) {
-  const json& j = *w.object;
-  if (!j.is_object()) fail(w.at, std::string("expected an object, found ") + typeWord(j));
-  for (auto it = j.begin(); it != j.end(); ++it) {
-    const std::string& k = it.key();
-    if (k != "name" && k != "tag" && k != "active" && k != "position" && k != "rotation" && k != "scale" &&
-        k != "components" && k != "children" && k != "comment")
-      fail(w.at + "/" + k, "unknown key (expected name, tag, active, position, rotation, scale, components, children)");
+// Objects the entries of `list` stand for. `at` is the list's JSON path, grown and cut back in
+// place as the walk goes down, so measuring a large file makes no strings.
+std::size_t SceneBuilder::countObjects(const void* raw, std::string& at) {
+  const json& list = *static_cast<const json*>(raw);
+  std::size_t n = 0;
+  if (!list.is_array()) return 0;
+  const std::size_t base = at.size();
+  char index[24];
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const int len = std::snprintf(index, sizeof index, "/%zu", i);
+    at.append(index, static_cast<std::size_t>(len));
+    n += sizeOf(&list[i], at);
+    at.resize(base);
   }
-  if (!j.contains("name") || !j["name"].is_string() || j["name"].get<std::string>().empty())
-    fail(w.at + "/name", "expected the object's name");
-  const std::string name = j["name"].get<std::string>();
-  if (name.find('/') != std::string::npos || name.find('#') != std::string::npos)
-    fail(w.at + "/name", "an object name may not contain '/' or '#'");
+  return n;
+}
 
+// Objects an entry stands for: itself and its children, and a copy's whole definition.
+std::size_t SceneBuilder::sizeOf(const void* raw, std::string& at) {
+  const json& o = *static_cast<const json*>(raw);
+  if (!o.is_object()) return 1;  // refused when it is built
+  std::size_t n = 1;
+  if (o.contains("copyOf")) {
+    const std::size_t base = at.size();
+    at += "/copyOf";
+    n = measure(definitionFor(&o, at), at);
+    at.resize(base);
+  }
+  if (const auto kids = o.find("children"); kids != o.end()) {
+    const std::size_t base = at.size();
+    at += "/children";
+    n += countObjects(&*kids, at);
+    at.resize(base);
+  }
+  return n;
+}
+
+std::size_t SceneBuilder::measure(Definition& d, const std::string& copiedAt) {
+  if (d.state == Definition::Counting)
+    fail(copiedAt, "the definition '" + d.at.substr(13) +
+                       "' is copied inside itself (a definition may not copy itself, directly or through others)");
+  if (d.state == Definition::Unvisited) {
+    d.state = Definition::Counting;
+    std::string at = d.at;
+    d.size = sizeOf(d.object, at);
+    d.state = Definition::Counted;
+  }
+  return d.size;
+}
+
+SceneBuilder::Definition& SceneBuilder::definitionFor(const void* raw, const std::string& at) {
+  const json& o = *static_cast<const json*>(raw);
+  const json& id = o["copyOf"];
+  if (!id.is_string()) fail(at, std::string("expected the name of a definition, found ") + typeWord(id));
+  auto it = definitions_.find(id.get_ref<const std::string&>());
+  if (it == definitions_.end())
+    fail(at, "no definition named '" + id.get<std::string>() + "' (expected a key of \"definitions\")");
+  return it->second;
+}
+
+GameObject& SceneBuilder::startObject(const Work& w, const std::string& name) {
   GameObject& o = world_.newObject(name, w.parent, true);
+  if (w.isDefinition) {
+    if (!w.parent) {
+      o.prototype_ = true;  // never registered, never shown: only copied
+      definitionTrees_.push_back(&o);
+    }
+    return o;
+  }
   if (!w.parent) {
     if (w.isTemplate) {
       o.pending_ = false;
@@ -202,44 +274,140 @@ void SceneBuilder::buildObject(const Work& w) {
     }
   }
   ++built_;
+  return o;
+}
 
-  auto vec3 = [&](const char* key, glm::vec3& out, bool allowScalar) {
-    if (!j.contains(key)) return;
-    const json& v = j[key];
+// The object's own keys besides its name, components and children.
+void SceneBuilder::readPlacement(GameObject& o, const void* raw, const std::string& at) {
+  const json& j = *static_cast<const json*>(raw);
+  auto vec3 = [&](const json& v, const char* key, glm::vec3& out, bool allowScalar) {
     if (allowScalar && v.is_number()) {
       out = glm::vec3(v.get<float>());
       return;
     }
     if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number())
-      fail(w.at + "/" + key, "expected [x, y, z]");
+      fail(at + "/" + key, "expected [x, y, z]");
     out = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
   };
-  if (j.contains("tag")) {
-    if (!j["tag"].is_string()) fail(w.at + "/tag", "expected text");
-    o.tag_ = j["tag"].get<std::string>();
+  for (auto it = j.begin(); it != j.end(); ++it) {
+    const std::string& k = it.key();
+    const json& v = *it;
+    if (k == "position") {
+      vec3(v, "position", o.transform_.localPosition, false);
+    } else if (k == "rotation") {
+      glm::vec3 euler(0.0f);
+      vec3(v, "rotation", euler, false);
+      o.transform_.localRotation = eulerDegrees(euler);
+    } else if (k == "scale") {
+      vec3(v, "scale", o.transform_.localScale, true);
+    } else if (k == "tag") {
+      if (!v.is_string()) fail(at + "/tag", "expected text");
+      o.tag_ = v.get<std::string>();
+    } else if (k == "active") {
+      if (!v.is_boolean()) fail(at + "/active", "expected true or false");
+      o.activeSelf_ = v.get<bool>();
+    } else if (k != "name" && k != "components" && k != "children" && k != "comment" && k != "copyOf") {
+      fail(at + "/" + k,
+           "unknown key (expected name, tag, active, position, rotation, scale, components, children, copyOf)");
+    }
   }
-  if (j.contains("active")) {
-    if (!j["active"].is_boolean()) fail(w.at + "/active", "expected true or false");
-    o.activeSelf_ = j["active"].get<bool>();
-  }
-  glm::vec3 euler(0.0f);
-  vec3("position", o.transform_.localPosition, false);
-  vec3("rotation", euler, false);
-  vec3("scale", o.transform_.localScale, true);
-  o.transform_.localRotation = eulerDegrees(euler);
+}
 
-  if (j.contains("components")) {
-    const json& comps = j["components"];
-    if (!comps.is_array()) fail(w.at + "/components", "expected an array of components");
-    for (std::size_t i = 0; i < comps.size(); ++i)
-      addComponent(o, &comps[i], w.at + "/components/" + std::to_string(i));
+void SceneBuilder::buildObject(const Work& w) {
+  if (!w.object) {
+    copyObject(w, *w.source);
+    return;
   }
-  if (j.contains("children")) {
-    const json& kids = j["children"];
-    if (!kids.is_array()) fail(w.at + "/children", "expected an array of objects");
-    for (std::size_t i = kids.size(); i-- > 0;)
-      work_.push_back({&kids[i], &o, w.at + "/children/" + std::to_string(i), w.isTemplate});
+  const json& j = *w.object;
+  if (!j.is_object()) fail(w.at, std::string("expected an object, found ") + typeWord(j));
+  if (j.contains("copyOf")) {
+    Definition& d = definitionFor(&j, w.at + "/copyOf");
+    if (!d.tree) {
+      // Build the definition's own tree now, the whole of it, from the file.
+      const std::size_t mark = work_.size(), refMark = refs_.size(), treeMark = definitionTrees_.size();
+      work_.push_back({d.object, nullptr, d.at, false, true});
+      while (work_.size() > mark) {
+        Work part = std::move(work_.back());
+        work_.pop_back();
+        buildObject(part);
+      }
+      d.tree = definitionTrees_[treeMark];  // the definitions it copies come after it
+      // Its references are made again for each copy's own components.
+      for (std::size_t i = refMark; i < refs_.size(); ++i) definitionRefs_.emplace(refs_[i].component, refs_[i]);
+      refs_.resize(refMark);
+    }
+    copyObject(w, *d.tree);
+    return;
   }
+  const auto name = j.find("name");
+  if (name == j.end() || !name->is_string() || name->get_ref<const std::string&>().empty())
+    fail(w.at + "/name", "expected the object's name");
+  const std::string& text = name->get_ref<const std::string&>();
+  if (text.find('/') != std::string::npos || text.find('#') != std::string::npos)
+    fail(w.at + "/name", "an object name may not contain '/' or '#'");
+
+  GameObject& o = startObject(w, text);
+  readPlacement(o, &j, w.at);
+  if (const auto comps = j.find("components"); comps != j.end()) {
+    if (!comps->is_array()) fail(w.at + "/components", "expected an array of components");
+    for (std::size_t i = 0; i < comps->size(); ++i)
+      addComponent(o, &(*comps)[i], w.at + "/components/" + std::to_string(i));
+  }
+  if (const auto kids = j.find("children"); kids != j.end()) {
+    if (!kids->is_array()) fail(w.at + "/children", "expected an array of objects");
+    for (std::size_t i = kids->size(); i-- > 0;)
+      work_.push_back({&(*kids)[i], &o, w.at + "/children/" + std::to_string(i), w.isTemplate, w.isDefinition});
+  }
+}
+
+// One object of a copy: `source` is the definition's part; `w.object`, when set, is the copy's
+// entry in the file, whose own keys, components and children come on top.
+void SceneBuilder::copyObject(const Work& w, const GameObject& source) {
+  const json* entry = w.object;
+  std::string name = source.name();
+  if (entry) {
+    if (const auto n = entry->find("name"); n != entry->end()) {
+      if (!n->is_string() || n->get_ref<const std::string&>().empty())
+        fail(w.at + "/name", "expected the object's name");
+      name = n->get<std::string>();
+      if (name.find('/') != std::string::npos || name.find('#') != std::string::npos)
+        fail(w.at + "/name", "an object name may not contain '/' or '#'");
+    }
+  }
+  GameObject& o = startObject(w, name);
+  o.tag_ = source.tag_;
+  o.activeSelf_ = source.activeSelf_;
+  o.transform_ = source.transform_;
+  if (entry) readPlacement(o, entry, w.at);
+  std::vector<PendingRef> copiedRefs;
+  for (const auto& c : source.components_) {
+    Component& copy = o.addComponent(c->typeInfo()->clone(*c));
+    if (definitionRefs_.empty()) continue;
+    auto [first, last] = definitionRefs_.equal_range(c.get());
+    for (auto it = first; it != last; ++it) {
+      PendingRef& r = copiedRefs.emplace_back(it->second);
+      r.component = &copy;
+      if (r.call) r.call = &static_cast<Button&>(copy).onClick[r.index];
+    }
+  }
+  for (PendingRef& r : copiedRefs) {
+    if (w.isDefinition) definitionRefs_.emplace(r.component, std::move(r));  // a copy inside a definition
+    else refs_.push_back(std::move(r));
+  }
+  if (entry) {
+    if (const auto comps = entry->find("components"); comps != entry->end()) {
+      if (!comps->is_array()) fail(w.at + "/components", "expected an array of components");
+      for (std::size_t i = 0; i < comps->size(); ++i)
+        addComponent(o, &(*comps)[i], w.at + "/components/" + std::to_string(i));
+    }
+    if (const auto kids = entry->find("children"); kids != entry->end()) {
+      if (!kids->is_array()) fail(w.at + "/children", "expected an array of objects");
+      for (std::size_t i = kids->size(); i-- > 0;)
+        work_.push_back({&(*kids)[i], &o, w.at + "/children/" + std::to_string(i), w.isTemplate, w.isDefinition});
+    }
+  }
+  for (std::size_t i = source.children_.size(); i-- > 0;)
+    work_.push_back({nullptr, &o, std::string(), w.isTemplate, w.isDefinition, source.children_[i]});
 }
 
 void SceneBuilder::addComponent(GameObject& o, const void* raw, const std::string& at) {

@@ -1,13 +1,14 @@
 // Broken game scenes, as a bad edit or a damaged install leaves them: the headless game starts on
 // a copy of the content whose game scene has one fault, and must never crash. A reference that
-// names nothing, a component that is not there and a template the scripts copy that is missing
-// are refused when the loading screen loads the scene: exit code 2 and a message naming the file
-// and the JSON path of the fault. A reference whose value is dropped leaves the field empty; the
+// names nothing, a component that is not there, a template the scripts copy that is missing and a
+// copy of a shared piece whose definition is missing are refused when the loading screen loads
+// the scene: exit code 2 and a message naming the file and the JSON path of the fault. A reference whose value is dropped leaves the field empty; the
 // game then logs each error it meets ("Class.step: cause") or ends with a message, and goes on.
 //
 // The mutations are every template removed, and a sample of the scene's references (object and
 // component paths in fields, arrays, button targets and button arguments), each dropped, pointed
-// at a path that names nothing, and, for component paths, at a component that is not there.
+// at a path that names nothing, and, for component paths, at a component that is not there; and
+// a sample of the copies of shared pieces, each pointed at a definition that is not there.
 // CROSSTOWN_MUTATION_SEED picks another sample.
 
 #include <gmock/gmock.h>
@@ -49,15 +50,17 @@ using Json = nlohmann::ordered_json;
 // the sanitizer build takes longer, and samples fewer).
 #if defined(__SANITIZE_ADDRESS__)
 constexpr int kSampledReferences = 35;
+constexpr int kSampledCopies = 4;
 #else
 constexpr int kSampledReferences = 90;
+constexpr int kSampledCopies = 12;
 #endif
 
 /// One fault put into the game scene.
 struct Mutation {
   std::string what;         // for the report
   Json::json_pointer site;  // the value changed or removed
-  enum Kind { Drop, MissingPath, MissingComponent, RemoveTemplate } kind;
+  enum Kind { Drop, MissingPath, MissingComponent, RemoveTemplate, MissingDefinition } kind;
   std::string templateName;  // RemoveTemplate
 };
 
@@ -97,11 +100,26 @@ void collectReferences(const Json& object, const std::string& at, std::vector<Js
       collectReferences(object["children"][i], at + "/children/" + std::to_string(i), out);
 }
 
+/// Every copy of a definition ("copyOf") in the objects, the templates and the definitions.
+void collectCopies(const Json& object, const std::string& at, std::vector<Json::json_pointer>& out) {
+  if (object.contains("copyOf")) out.emplace_back(at + "/copyOf");
+  if (object.contains("children"))
+    for (std::size_t i = 0; i < object["children"].size(); ++i)
+      collectCopies(object["children"][i], at + "/children/" + std::to_string(i), out);
+}
+
 std::vector<Mutation> mutationsOf(const Json& scene, std::uint32_t seed) {
-  std::vector<Json::json_pointer> refs;
+  std::vector<Json::json_pointer> refs, copies;
   for (const char* list : {"objects", "templates"})
-    for (std::size_t i = 0; i < scene[list].size(); ++i)
+    for (std::size_t i = 0; i < scene[list].size(); ++i) {
       collectReferences(scene[list][i], "/" + std::string(list) + "/" + std::to_string(i), refs);
+      collectCopies(scene[list][i], "/" + std::string(list) + "/" + std::to_string(i), copies);
+    }
+  if (scene.contains("definitions"))
+    for (const auto& [id, definition] : scene["definitions"].items()) {
+      collectReferences(definition, "/definitions/" + id, refs);
+      collectCopies(definition, "/definitions/" + id, copies);
+    }
   std::vector<Mutation> mutations;
   for (std::size_t i = 0; i < scene["templates"].size(); ++i) {
     const std::string name = scene["templates"][i]["name"];
@@ -109,6 +127,12 @@ std::vector<Mutation> mutationsOf(const Json& scene, std::uint32_t seed) {
                          Mutation::RemoveTemplate, name});
   }
   std::mt19937 rng(seed);
+  std::mt19937 copyRng(seed + 1);  // its own draw, so the sample of references stays the seed's
+  std::shuffle(copies.begin(), copies.end(), copyRng);
+  copies.resize(std::min<std::size_t>(copies.size(), kSampledCopies));
+  for (const Json::json_pointer& site : copies)
+    mutations.push_back({site.to_string() + " (" + scene[site].get<std::string>() + ") copies a missing definition", site,
+                         Mutation::MissingDefinition, ""});
   std::shuffle(refs.begin(), refs.end(), rng);
   refs.resize(std::min<std::size_t>(refs.size(), kSampledReferences));
   for (const Json::json_pointer& site : refs) {
@@ -147,6 +171,9 @@ Json mutated(Json scene, const Mutation& m) {
       scene[m.site] = value.substr(0, value.find('#')) + "#NoSuchComponent";
       break;
     }
+    case Mutation::MissingDefinition:
+      scene[m.site] = "NoSuchDefinition";
+      break;
   }
   return scene;
 }
@@ -170,6 +197,7 @@ std::string judge(const Trial& t, const reliability::ChildExit& end) {
   switch (t.mutation.kind) {
     case Mutation::MissingPath:
     case Mutation::MissingComponent:
+    case Mutation::MissingDefinition:
       if (!refused || err.find(refusal.substr(0, refusal.size() - 1) + t.mutation.site.to_string() + ":") == std::string::npos)
         return "expected exit code 2 and a message naming " + scene.string() + " at " + t.mutation.site.to_string() +
                ", got " + end.describe() + ":\n" + err;
