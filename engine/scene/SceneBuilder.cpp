@@ -1,6 +1,7 @@
 #include "engine/scene/SceneBuilder.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 
 #include "engine/core/World.h"
@@ -202,10 +203,10 @@ std::size_t SceneBuilder::countObjects(const void* raw, std::string& at) {
   std::size_t n = 0;
   if (!list.is_array()) return 0;
   const std::size_t base = at.size();
-  char index[24];
+  char index[24] = {'/'};
   for (std::size_t i = 0; i < list.size(); ++i) {
-    const int len = std::snprintf(index, sizeof index, "/%zu", i);
-    at.append(index, static_cast<std::size_t>(len));
+    const char* end = std::to_chars(index + 1, index + sizeof index, i).ptr;
+    at.append(index, static_cast<std::size_t>(end - index));
     n += sizeOf(&list[i], at);
     at.resize(base);
   }
@@ -420,10 +421,13 @@ void SceneBuilder::addComponent(GameObject& o, const void* raw, const std::strin
   std::unique_ptr<Component> made = info->create();
   Component& c = o.addComponent(std::move(made));
   if (!info->templates.empty()) templateNeeds_.emplace_back(info, at);
+  std::string fieldAt = at + "/";  // one buffer for every field's JSON path
+  const std::size_t base = fieldAt.size();
   for (auto it = j.begin(); it != j.end(); ++it) {
     const std::string& key = it.key();
-    const std::string fieldAt = at + "/" + key;
     if (key == "type" || key == "comment") continue;
+    fieldAt.resize(base);
+    fieldAt += key;
     if (key == "enabled") {
       if (!it->is_boolean()) fail(fieldAt, "expected true or false");
       c.setEnabled(it->get<bool>());
