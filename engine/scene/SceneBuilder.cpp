@@ -21,6 +21,7 @@ struct SceneBuilder::Work {
   bool isTemplate;
   bool isDefinition = false;            // part of a definition's own (never shown) tree
   const GameObject* source = nullptr;   // with a null `object`: the definition's part to copy
+  SceneBuilder::Definition* definition = nullptr;  // set on the root of a definition's own tree
 };
 
 // A piece of the file's "definitions": built once, the first time a copy needs it, then copied.
@@ -263,6 +264,7 @@ GameObject& SceneBuilder::startObject(const Work& w, const std::string& name) {
       o.prototype_ = true;  // never registered, never shown: only copied
       definitionTrees_.push_back(&o);
     }
+    if (w.definition) w.definition->tree = &o;
     return o;
   }
   if (!w.parent) {
@@ -325,14 +327,13 @@ void SceneBuilder::buildObject(const Work& w) {
     Definition& d = definitionFor(&j, w.at + "/copyOf");
     if (!d.tree) {
       // Build the definition's own tree now, the whole of it, from the file.
-      const std::size_t mark = work_.size(), refMark = refs_.size(), treeMark = definitionTrees_.size();
-      work_.push_back({d.object, nullptr, d.at, false, true});
+      const std::size_t mark = work_.size(), refMark = refs_.size();
+      work_.push_back({d.object, nullptr, d.at, false, true, nullptr, &d});
       while (work_.size() > mark) {
         Work part = std::move(work_.back());
         work_.pop_back();
         buildObject(part);
       }
-      d.tree = definitionTrees_[treeMark];  // the definitions it copies come after it
       // Its references are made again for each copy's own components.
       for (std::size_t i = refMark; i < refs_.size(); ++i) definitionRefs_.emplace(refs_[i].component, refs_[i]);
       refs_.resize(refMark);

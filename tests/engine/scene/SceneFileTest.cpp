@@ -127,7 +127,8 @@ TEST_F(SceneFileTest, ReferencesAndButtonCallsResolve) {
 TEST_F(SceneFileTest, ACopyBuildsWhatTheSameObjectWrittenOutInFullBuilds) {
   // A van (a body with a nested wheel definition and a script pointing at the road), copied
   // twice with its own placement, name, extra component and extra child; a lamp copied inside a
-  // template; a button in a definition; references into a copy.
+  // template, and a definition that is itself a copy of the van; a button in a definition;
+  // references into a copy.
   const std::string withCopies = R"({
     "definitions": {
       "wheel": {"name": "Wheel", "scale": 0.5, "components": [{"type": "MeshRenderer", "mesh": "sphere", "color": "#ff0000"}]},
@@ -135,7 +136,8 @@ TEST_F(SceneFileTest, ACopyBuildsWhatTheSameObjectWrittenOutInFullBuilds) {
                                                            {"type": "Probe", "label": "van", "target": "/Road"}],
               "children": [{"copyOf": "wheel", "position": [1, 0, 0]}, {"copyOf": "wheel", "name": "Back", "position": [-1, 0, 0]},
                            {"name": "Horn", "components": [{"type": "Button", "onClick": [{"target": "/Road#Probe", "method": "bump"}]}]}]},
-      "lamp": {"name": "Lamp", "active": false, "components": [{"type": "MeshRenderer", "mesh": "cylinder"}]}
+      "lamp": {"name": "Lamp", "active": false, "components": [{"type": "MeshRenderer", "mesh": "cylinder"}]},
+      "spareVan": {"copyOf": "van", "name": "SpareVan", "children": [{"copyOf": "lamp", "name": "Beacon"}]}
     },
     "objects": [
       {"name": "Road", "components": [{"type": "Probe", "label": "road", "target": "/Traffic/V2/Back"}]},
@@ -144,7 +146,8 @@ TEST_F(SceneFileTest, ACopyBuildsWhatTheSameObjectWrittenOutInFullBuilds) {
         {"copyOf": "van", "name": "V2", "active": false, "tag": "Spare", "scale": [2, 2, 2],
          "components": [{"type": "Probe", "label": "v2-own", "target": "/Traffic/V1/Wheel"}],
          "children": [{"name": "Load", "components": [{"type": "MeshRenderer", "mesh": "box"}]}]}]}],
-    "templates": [{"name": "Kit", "children": [{"copyOf": "lamp"}, {"copyOf": "lamp", "name": "Lamp2", "active": true}]}]})";
+    "templates": [{"name": "Kit", "children": [{"copyOf": "lamp"}, {"copyOf": "lamp", "name": "Lamp2", "active": true},
+                                               {"copyOf": "spareVan", "position": [0, 1, 0]}]}]})";
   const std::string wheel = R"("scale": 0.5, "components": [{"type": "MeshRenderer", "mesh": "sphere", "color": "#ff0000"}])";
   const std::string vanParts = R"({"type": "MeshRenderer", "color": "#00ff00"}, {"type": "Probe", "label": "van", "target": "/Road"})";
   const std::string vanKids = R"({"name": "Wheel", "position": [1, 0, 0], )" + wheel + R"(},
@@ -160,7 +163,10 @@ TEST_F(SceneFileTest, ACopyBuildsWhatTheSameObjectWrittenOutInFullBuilds) {
          "components": [)" + vanParts + R"(, {"type": "Probe", "label": "v2-own", "target": "/Traffic/V1/Wheel"}],
          "children": [)" + vanKids + R"(, {"name": "Load", "components": [{"type": "MeshRenderer", "mesh": "box"}]}]}]}],
     "templates": [{"name": "Kit", "children": [{"name": "Lamp", "active": false, "components": [{"type": "MeshRenderer", "mesh": "cylinder"}]},
-                                               {"name": "Lamp2", "components": [{"type": "MeshRenderer", "mesh": "cylinder"}]}]}]})";
+                                               {"name": "Lamp2", "components": [{"type": "MeshRenderer", "mesh": "cylinder"}]},
+                                               {"name": "SpareVan", "tag": "Enemy", "position": [0, 1, 0], "components": [)" + vanParts +
+                         R"(], "children": [)" + vanKids + R"(, {"name": "Beacon", "active": false,
+                                                 "components": [{"type": "MeshRenderer", "mesh": "cylinder"}]}]}]}]})";
 
   const std::string copied = built(withCopies);
   const std::vector<std::string> copiedHooks = take();
