@@ -33,6 +33,10 @@ The game scene, as laid out here:
     traffic-start triggers one leg into stretches 2 and 3, diamonds, scoring edges on the
     crossroads, bollards (the "Pole" group) beside the crossroads, and the start guide that an
     environment-off trigger hides once the bus has left the depot.
+  * Every piece that stands more than once and refers to nothing else (a vehicle kind's body and
+    parts, a lamp post, a window band, a whole vehicle that two waves share) is written once under
+    "definitions" and placed as a copy ("copyOf"); the loader builds the same objects either way.
+    The file is written without indentation: the game reads all of it at every start.
   * The UI is laid out in 720 x 1280 with one skin for every screen. The generator checks the
     layout before it writes anything: every button at least 96 x 96, every text fitting its rect as
     the window breaks it into lines (measured with the game's own DejaVu fonts), and nothing a
