@@ -2,8 +2,14 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <limits>
 #include <numeric>
+#include <unordered_map>
+
+#include <glm/geometric.hpp>
+#include <glm/vector_relational.hpp>
 
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
@@ -24,10 +30,54 @@ namespace app {
 
 namespace {
 constexpr float kDt = 1.0f / 60.0f;
-constexpr int kReaction = 12;   // a player needs about a fifth of a second to react
-constexpr float kMargin = 0.4f; // world units of room the bot wants around the bus
+constexpr int kReaction = 12;    // a player needs about a fifth of a second to react
+constexpr float kMargin = 0.4f;  // world units of room the bot wants around the bus
+constexpr float kHorizon = 6.0f; // seconds of a vehicle's course worth following
+constexpr int kGlideFrames = 60 * 6;
+constexpr int kStayFrames = 45;
+constexpr std::size_t kBlock = 8;  // frames of a leg whose boxes are ruled out together
 
 bool visible(const engine::Ref<engine::GameObject>& o) { return o && o->activeInHierarchy(); }
+
+// Index path of an object from the top of the scene. Comparing two paths orders objects as a walk
+// of the scene tree does (parents before children, children in order), which is how the input
+// phase tells the topmost button. False for an object outside the scene's tree.
+bool treePath(const engine::GameObject& o, const std::vector<engine::GameObject*>& roots,
+              std::vector<std::size_t>& path) {
+  path.clear();
+  const engine::GameObject* at = &o;
+  for (; at->parent(); at = at->parent()) {
+    const auto& siblings = at->parent()->children();
+    path.push_back(static_cast<std::size_t>(std::find(siblings.begin(), siblings.end(), at) - siblings.begin()));
+  }
+  const auto root = std::find(roots.begin(), roots.end(), at);
+  if (root == roots.end()) return false;
+  path.push_back(static_cast<std::size_t>(root - roots.begin()));
+  std::reverse(path.begin(), path.end());
+  return true;
+}
+
+// Bounds of a point moving from `a` to `b`.
+void spanOf(const glm::vec3& a, const glm::vec3& b, glm::vec3& lo, glm::vec3& hi) {
+  lo = glm::min(a, b);
+  hi = glm::max(a, b);
+}
+
+// Squared gap between two axis-aligned boxes (0 when they touch).
+float gap2(const glm::vec3& loA, const glm::vec3& hiA, const glm::vec3& loB, const glm::vec3& hiB) {
+  const glm::vec3 g = glm::max(glm::vec3(0.0f), glm::max(loA - hiB, loB - hiA));
+  return glm::dot(g, g);
+}
+
+float maxAbs(const glm::vec3& v) { return std::max({std::abs(v.x), std::abs(v.y), std::abs(v.z)}); }
+
+// True when the box's axes are at right angles and of unit length (a box that is only turned).
+bool orthonormal(const glm::mat3& axes) {
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j)
+      if (std::abs(glm::dot(axes[i], axes[j]) - (i == j ? 1.0f : 0.0f)) > 1e-3f) return false;
+  return true;
+}
 }  // namespace
 
 Bot::Bot(engine::World& world, std::uint32_t seed, std::ostream& progress)
@@ -35,20 +85,143 @@ Bot::Bot(engine::World& world, std::uint32_t seed, std::ostream& progress)
 
 int Bot::storedInt(const char* key) const { return world_.store().getInt(key, 0); }
 
-engine::Button* Bot::visibleButton(const std::string& method) const {
+template <class T>
+engine::Ref<T> Bot::firstLive(const std::vector<engine::Ref<T>>& all) {
+  for (const engine::Ref<T>& r : all)
+    if (T* t = r.get(); t && t->gameObject().activeInHierarchy()) return r;
+  return {};
+}
+
+void Bot::refreshIndex() {
+  const std::vector<engine::GameObject*>& roots = world_.roots();
+  engine::GameObject* last = roots.empty() ? nullptr : roots.back();
+  if (roots.size() == index_.rootCount && index_.lastRoot.get() == last) return;
+  // Objects come only with copies (new roots) and scene loads (all roots new): nothing else
+  // can add a button, a vehicle or a script the bot looks for.
+  auto anyAlive = [](const auto& refs) { return std::any_of(refs.begin(), refs.end(), [](const auto& r) { return static_cast<bool>(r); }); };
+  const bool sameScene = anyAlive(index_.menus) || anyAlive(index_.handlers);
+  const std::size_t buttonsBefore = index_.buttonCount;
+  SceneIndex fresh;
+  fresh.rootCount = roots.size();
+  fresh.lastRoot = last;
   for (engine::Button* b : world_.allOfType<engine::Button>()) {
-    if (!b->interactable || !b->gameObject().activeInHierarchy()) continue;
-    for (const engine::ButtonCall& call : b->onClick)
-      if (call.method == method) return b;
+    fresh.buttons.emplace_back(b);
+    for (const engine::ButtonCall& call : b->onClick) {
+      auto& list = fresh.byMethod[call.method];
+      if (list.empty() || list.back().get() != b) list.emplace_back(b);
+    }
   }
+  fresh.buttonCount = fresh.buttons.size();
+  for (auto* h : world_.allOfType<game::GamePlayHandler>()) fresh.handlers.emplace_back(h);
+  for (auto* m : world_.allOfType<game::MainMenuScript>()) fresh.menus.emplace_back(m);
+  for (auto* g : world_.allOfType<game::BusSelectionScriptNew>()) fresh.garages.emplace_back(g);
+  for (auto* c : world_.allOfType<game::CarClass>()) fresh.cars.emplace_back(c);
+  for (game::EnemyScript* e : world_.allOfType<game::EnemyScript>()) {
+    engine::GameObject* parent = e->gameObject().parent();
+    auto group = std::find_if(fresh.traffic.begin(), fresh.traffic.end(), [&](const VehicleGroup& g) {
+      return g.hasParent == (parent != nullptr) && g.parent.get() == parent;
+    });
+    if (group == fresh.traffic.end()) {
+      fresh.traffic.push_back({parent, parent != nullptr, {}});
+      group = fresh.traffic.end() - 1;
+    }
+    group->vehicles.push_back(
+        {e, e->gameObject().getComponent<engine::BoxCollider>(), e->gameObject().getComponents<engine::Collider>(), 0.0f, {}});
+    if (const engine::BoxCollider* box = group->vehicles.back().box) {
+      // Turning keeps lengths and nothing changes a scale during play, so the box's reach from
+      // the origin is bounded once: the ancestors stretch at most by their largest scale.
+      float stretch = 1.0f;
+      for (const engine::GameObject* a = parent; a; a = a->parent()) stretch *= maxAbs(a->transform().localScale);
+      const glm::vec3 scale = e->gameObject().transform().localScale;
+      group->vehicles.back().radius =
+          stretch * (glm::length(scale * box->center) + 0.5f * glm::length(scale * box->size));
+    }
+  }
+  for (engine::Collider* c : world_.allOfType<engine::Collider>())
+    if (c->gameObject().compareTag("Player")) fresh.playerVolumes.emplace_back(c);
+  // Sightings carry over to the same vehicles, so their speeds stay known.
+  std::unordered_map<std::uint64_t, Sighting> sightings;
+  for (const VehicleGroup& g : index_.traffic)
+    for (const Vehicle& v : g.vehicles)
+      if (const game::EnemyScript* e = v.script.get()) sightings.emplace(e->gameObject().id().serial, v.last);
+  for (VehicleGroup& g : fresh.traffic)
+    for (Vehicle& v : g.vehicles)
+      if (auto s = sightings.find(v.script->gameObject().id().serial); s != sightings.end()) v.last = s->second;
+  index_ = std::move(fresh);
+  rootsChangedAt_ = iteration_;
+  if (sameScene && index_.buttonCount > buttonsBefore) buttonsComeAndGo_ = true;
+}
+
+engine::Button* Bot::visibleButton(std::string_view method) const {
+  const auto list = index_.byMethod.find(method);
+  if (list == index_.byMethod.end()) return nullptr;
+  for (const engine::Ref<engine::Button>& r : list->second)
+    if (engine::Button* b = r.get(); b && b->interactable && b->gameObject().activeInHierarchy()) return b;
   return nullptr;
 }
 
-bool Bot::press(const std::string& method) {
+bool Bot::touchTargetIsSettled() const {
+  // Scripts of fresh objects and a menu just shown start before the input phase and may show
+  // or hide buttons; a vehicle at the bus may crash it there and bring up a dialog.
+  if (buttonsComeAndGo_ || rootsChangedAt_ == iteration_ || menuSeenSince_ == iteration_) return false;
+  constexpr float kRoom = 1.0f;
+  std::vector<engine::Aabb> bus;
+  for (const engine::Ref<engine::Collider>& r : index_.playerVolumes)
+    if (engine::Collider* c = r.get()) {
+      engine::Aabb a = c->worldBounds();
+      a.min -= glm::vec3(kRoom);
+      a.max += glm::vec3(kRoom);
+      bus.push_back(a);
+    }
+  for (const VehicleGroup& g : index_.traffic) {
+    if (g.hasParent && !visible(g.parent)) continue;
+    for (const Vehicle& v : g.vehicles) {
+      if (!v.script) continue;
+      for (const engine::Collider* c : v.volumes) {
+        const engine::Aabb a = c->worldBounds();
+        for (const engine::Aabb& b : bus)
+          if (a.overlaps(b)) return false;
+      }
+    }
+  }
+  return true;
+}
+
+void Bot::touch(std::optional<glm::vec2> point) {
+  if (!touchTargetIsSettled()) {
+    if (point) world_.input().pointerPress(*point);
+    else world_.input().pressKey(engine::Key::Space);
+    return;
+  }
+  // The input phase gives a touch to the last button in scene order that is shown, takes
+  // presses, and lies under the touch (or answers to the key): found here from the button list
+  // rather than from a walk of the whole scene.
+  engine::Button* top = nullptr;
+  std::vector<std::size_t> topPath, path;
+  for (const engine::Ref<engine::Button>& r : index_.buttons) {
+    engine::Button* b = r.get();
+    if (!b || !b->interactable || !b->gameObject().activeInHierarchy()) continue;
+    if (b->gameObject().getComponent<engine::Button>() != b) continue;  // one button an object
+    if (point) {
+      auto* rect = b->gameObject().getComponent<engine::UIRect>();
+      if (!rect || !rect->contains(*point)) continue;
+    } else if (b->shortcut != engine::Key::Space) {
+      continue;
+    }
+    if (!treePath(b->gameObject(), world_.roots(), path)) continue;
+    if (!top || topPath < path) {
+      top = b;
+      topPath.swap(path);
+    }
+  }
+  if (top) world_.input().pressButton(*top);
+}
+
+bool Bot::press(std::string_view method) {
   engine::Button* b = visibleButton(method);
   if (!b) return false;
   if (auto* rect = b->gameObject().getComponent<engine::UIRect>())
-    world_.input().pointerPress(rect->center);
+    touch(rect->center);
   else
     world_.input().pressButton(*b);
   reactionFrames_ = kReaction;
@@ -56,11 +229,10 @@ bool Bot::press(const std::string& method) {
 }
 
 Bot::Place Bot::look() const {
-  auto handler = world_.findObjectOfType<game::GamePlayHandler>();
-  auto menu = world_.findObjectOfType<game::MainMenuScript>();
+  auto handler = firstLive(index_.handlers);
+  auto menu = firstLive(index_.menus);
   if (!menu) return Place::Waiting;
-  if (auto garage = world_.findObjectOfType<game::BusSelectionScriptNew>(); garage && garage->isEnabled() &&
-                                                                           visibleButton("BackButtonClicked"))
+  if (auto garage = firstLive(index_.garages); garage && garage->isEnabled() && visibleButton("BackButtonClicked"))
     return Place::Garage;
   if (visibleButton("CrossClick")) return Place::Chest;
   if (handler) {
@@ -74,25 +246,27 @@ Bot::Place Bot::look() const {
 }
 
 void Bot::observeTraffic() {
-  std::map<std::uint64_t, glm::vec3> seen;
-  for (engine::Ref<game::EnemyScript>& e : world_.findObjectsOfType<game::EnemyScript>()) {
-    const engine::GameObject& o = e->gameObject();
-    const glm::vec3 p = o.position();
-    const auto key = o.id().serial;
-    auto last = lastSeen_.find(key);
-    glm::vec3 v(0.0f);
-    if (last != lastSeen_.end()) {
-      v = (p - last->second) / kDt;
-      if (glm::length(v) > 60.0f) v = glm::vec3(0.0f);  // it jumped back to the start of its lane
+  live_.clear();
+  liveAt_ = iteration_;
+  for (VehicleGroup& g : index_.traffic) {
+    if (g.hasParent && !visible(g.parent)) continue;
+    for (Vehicle& v : g.vehicles) {
+      const game::EnemyScript* e = v.script.get();
+      if (!e || !e->gameObject().activeInHierarchy()) continue;
+      const glm::vec3 p = e->gameObject().position();
+      glm::vec3 velocity(0.0f);
+      if (v.last.frame + 1 == iteration_) {
+        velocity = (p - v.last.position) / kDt;
+        if (glm::length(velocity) > 60.0f) velocity = glm::vec3(0.0f);  // it jumped back to the start of its lane
+      }
+      v.last = {iteration_, p};
+      live_.push_back({&v, p, velocity});
     }
-    velocity_[key] = v;
-    seen[key] = p;
   }
-  lastSeen_.swap(seen);
 }
 
 bool Bot::legIsClear() {
-  auto car = world_.findObjectOfType<game::CarClass>();
+  auto car = firstLive(index_.cars);
   if (!car || !car->Targets) return false;
   const int next = game::CarClass::i + 1;
   if (next < 0 || next >= static_cast<int>(car->Targets->childCount())) return false;
@@ -103,58 +277,86 @@ bool Bot::legIsClear() {
   bus.half += glm::vec3(kMargin);
   const glm::vec3 start = car->gameObject().position();
   const glm::vec3 offset = bus.centre - start;  // the box's centre relative to the bus's origin
-  glm::vec3 at = start;
   const float t = std::clamp(kDt * car->speed, 0.0f, 1.0f);
 
-  struct Seen {
-    engine::OrientedBox box;
-    glm::vec3 velocity;
-  };
   // Only vehicles whose sweep over the next seconds can reach the bus's way are worth following.
-  constexpr float kHorizon = 6.0f;
   const glm::vec3 reach(glm::length(bus.half));
   const glm::vec3 endAt = game::CarClass::isTap && car->endMarker ? car->endMarker->position() : start;
   const glm::vec3 wayMin = glm::min(glm::min(start, target), endAt) + offset - reach;
   const glm::vec3 wayMax = glm::max(glm::max(start, target), endAt) + offset + reach;
-  std::vector<Seen> traffic;
-  for (engine::Ref<game::EnemyScript>& e : world_.findObjectsOfType<game::EnemyScript>()) {
-    auto* box = e->gameObject().getComponent<engine::BoxCollider>();
-    if (!box) continue;
-    const engine::OrientedBox b = box->orientedBox();
-    const glm::vec3 v = velocity_[e->gameObject().id().serial];
+  // Centres farther apart than the bus's half sizes plus a vehicle's half edges cannot overlap
+  // (a bound from the bus's own axes, which hold for a box that is only turned).
+  const bool boundable = orthonormal(bus.axes);
+  follow_.clear();
+  if (liveAt_ != iteration_) observeTraffic();
+  for (const Live& seen : live_) {
+    const Vehicle& vehicle = *seen.vehicle;
+    if (!vehicle.box) continue;
+    const glm::vec3 v = seen.velocity;
+    // First from the object's origin and the box's reach from it, then exactly.
+    const glm::vec3 p = seen.position;
+    const float wide = vehicle.radius * 1.001f + 0.01f + 1e-5f * maxAbs(glm::abs(p) + glm::abs(v * kHorizon));
+    glm::vec3 lo, hi;
+    spanOf(p, p + v * kHorizon, lo, hi);
+    if (glm::any(glm::lessThan(hi + wide, wayMin)) || glm::any(glm::greaterThan(lo - wide, wayMax))) continue;
+    const engine::OrientedBox b = vehicle.box->orientedBox();
     const glm::vec3 r(glm::length(b.half));
-    const glm::vec3 lo = glm::min(b.centre, b.centre + v * kHorizon) - r;
-    const glm::vec3 hi = glm::max(b.centre, b.centre + v * kHorizon) + r;
+    lo = glm::min(b.centre, b.centre + v * kHorizon) - r;
+    hi = glm::max(b.centre, b.centre + v * kHorizon) + r;
     if (glm::any(glm::lessThan(hi, wayMin)) || glm::any(glm::greaterThan(lo, wayMax))) continue;
-    traffic.push_back({b, v});
+    float near = std::numeric_limits<float>::infinity();
+    if (boundable) {
+      const float edges = b.half.x + b.half.y + b.half.z;
+      near = glm::length(bus.half + glm::vec3(edges)) * 1.001f + 0.01f;
+    }
+    follow_.push_back({b, v, near});
   }
-  auto hitAt = [&](const glm::vec3& where, int k) {
-    bus.centre = where + offset;
-    for (const Seen& s : traffic) {
-      engine::OrientedBox moved = s.box;
-      moved.centre += s.velocity * (kDt * static_cast<float>(k));
-      if (moved.overlaps(bus)) return true;
+  // Whether any followed vehicle, moving on as it goes, meets the bus's box at the centres given
+  // frame by frame (frame k at centres[k - 1]).
+  auto meets = [&](const std::vector<glm::vec3>& centres) {
+    for (const Follow& f : follow_) {
+      const float near2 = f.reach * f.reach;
+      for (std::size_t b0 = 0; b0 < centres.size(); b0 += kBlock) {
+        const std::size_t b1 = std::min(centres.size(), b0 + kBlock);
+        glm::vec3 busLo = centres[b0], busHi = centres[b0];
+        for (std::size_t n = b0 + 1; n < b1; ++n) {
+          busLo = glm::min(busLo, centres[n]);
+          busHi = glm::max(busHi, centres[n]);
+        }
+        glm::vec3 carLo, carHi;
+        spanOf(f.box.centre + f.velocity * (kDt * static_cast<float>(b0 + 1)),
+               f.box.centre + f.velocity * (kDt * static_cast<float>(b1)), carLo, carHi);
+        if (gap2(busLo, busHi, carLo, carHi) > near2) continue;
+        for (std::size_t n = b0; n < b1; ++n) {
+          engine::OrientedBox moved = f.box;
+          moved.centre += f.velocity * (kDt * static_cast<float>(n + 1));
+          const glm::vec3 d = moved.centre - centres[n];
+          if (glm::dot(d, d) > near2) continue;
+          bus.centre = centres[n];
+          if (moved.overlaps(bus)) return true;
+        }
+      }
     }
     return false;
   };
   // Follow the glide frame by frame until the bus has settled at the waypoint, plus a short stay.
-  bool goSafe = true;
-  int settled = 0;
-  for (int k = 1; k < 60 * 6 && settled < 30 && goSafe; ++k) {
+  glide_.clear();
+  glm::vec3 at = start;
+  for (int k = 1, settled = 0; k < kGlideFrames && settled < 30; ++k) {
     at += (target - at) * t;
     if (glm::distance(at, target) < 4.0f) ++settled;
-    goSafe = !hitAt(at, k);
+    glide_.push_back(at + offset);
   }
-  if (goSafe) return true;
+  if (!meets(glide_)) return true;
   // Not tapping means settling onto the waypoint reached (or, after a revive, standing where the
   // crash was): when that is no safer than going, go.
+  stay_.clear();
   glm::vec3 stay = start;
-  const glm::vec3 reached = game::CarClass::isTap && car->endMarker ? car->endMarker->position() : start;
-  for (int k = 1; k <= 45; ++k) {
-    stay += (reached - stay) * t;
-    if (hitAt(stay, k)) return true;
+  for (int k = 1; k <= kStayFrames; ++k) {
+    stay += (endAt - stay) * t;
+    stay_.push_back(stay + offset);
   }
-  return false;
+  return meets(stay_);
 }
 
 void Bot::noteRunEnd() {
@@ -197,7 +399,7 @@ void Bot::actInMenu() {
 }
 
 void Bot::actInGarage() {
-  auto garage = world_.findObjectOfType<game::BusSelectionScriptNew>();
+  auto garage = firstLive(index_.garages);
   if (!garage) return;
   if (press("OkButtonNotEnoughCash")) return;
   if (visibleButton("YesButtonClickedBuyDialog")) {
@@ -228,14 +430,15 @@ void Bot::actInGarage() {
 }
 
 void Bot::actInChest() {
-  for (int n = 1; n <= 7; ++n) {
+  const std::string names[] = {"1", "2", "3", "4", "5", "6", "7"};
+  for (const std::string& name : names) {
     engine::Button* b = nullptr;
-    for (engine::Button* candidate : world_.allOfType<engine::Button>())
-      if (candidate->gameObject().name() == std::to_string(n) && candidate->gameObject().activeInHierarchy() &&
-          candidate->interactable)
+    for (const engine::Ref<engine::Button>& r : index_.buttons)
+      if (engine::Button* candidate = r.get(); candidate && candidate->gameObject().name() == name &&
+                                               candidate->gameObject().activeInHierarchy() && candidate->interactable)
         b = candidate;
-    if (b && b->gameObject().activeInHierarchy()) {
-      if (auto* rect = b->gameObject().getComponent<engine::UIRect>()) world_.input().pointerPress(rect->center);
+    if (b) {
+      if (auto* rect = b->gameObject().getComponent<engine::UIRect>()) touch(rect->center);
       else world_.input().pressButton(*b);
       ++report_.chestsCollected;
       reactionFrames_ = kReaction;
@@ -248,7 +451,7 @@ void Bot::actInChest() {
 
 void Bot::actInRun() {
   // At the finish of the road there is nothing left to drive: back to the menu.
-  auto car = world_.findObjectOfType<game::CarClass>();
+  auto car = firstLive(index_.cars);
   if (car && car->Targets && game::CarClass::i + 1 >= static_cast<int>(car->Targets->childCount()) &&
       game::CarClass::Distance < 4.0f) {
     noteRunEnd();
@@ -257,14 +460,13 @@ void Bot::actInRun() {
   }
   // Standing at the start, at a waypoint, or revived: tap when the way is clear.
   if (game::CarClass::isTapClick && legIsClear()) {
-    world_.input().pressKey(engine::Key::Space);
+    touch(std::nullopt);
     reactionFrames_ = 2;
   }
 }
 
 void Bot::act() {
   const Place place = look();
-  auto handler = world_.findObjectOfType<game::GamePlayHandler>();
   if ((place == Place::Revive || place == Place::Failed) && !crashNoted_) {
     crashNoted_ = true;
     ++report_.crashesAtWaypoint[game::CarClass::i];
@@ -312,7 +514,6 @@ void Bot::act() {
       break;
     }
   }
-  (void)handler;
 }
 
 BotReport Bot::play(int runs, std::uint64_t maxFrames) {
@@ -321,12 +522,21 @@ BotReport Bot::play(int runs, std::uint64_t maxFrames) {
   startDiamonds_ = storedInt(game::kDiamond);
   int settle = 60 * 6;  // the loading screen and the start-up attract sequence play first
   while (report_.runs < runs && report_.frames < maxFrames) {
-    observeTraffic();
+    refreshIndex();
+    if (const game::MainMenuScript* menu = firstLive(index_.menus).get(); menu != menuSeen_) {
+      menuSeen_ = menu;
+      menuSeenSince_ = iteration_;
+    }
+    // The traffic is watched on the turns that act and the ones just before (for its speed).
+    const bool acts = settle == 0 && reactionFrames_ == 0;
+    const bool actsNext = (settle == 0 && reactionFrames_ <= 1) || (settle == 1 && reactionFrames_ == 0);
+    if (acts || actsNext) observeTraffic();
     if (settle > 0) --settle;
     else if (reactionFrames_ > 0) --reactionFrames_;
     else act();
     world_.step(kDt);
     ++report_.frames;
+    ++iteration_;
     if (world_.outside().quitRequested()) break;
   }
   report_.cashEarned = storedInt(game::kUserCash) - startCash_ + spentCash_;

@@ -8,20 +8,38 @@
 //
 // For the report only (never for its decisions) it also reads the run's internal state: the
 // waypoint index of each crash, the score, the store's cash and diamonds.
+//
+// It is meant to play many runs quickly, so what it looks up in the scene (its buttons, the
+// traffic, the bus) is gathered once and gathered again only when the scene's objects change.
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <ostream>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+
+#include "engine/core/Ref.h"
+#include "engine/physics/Collider.h"
 
 namespace engine {
 class World;
 class Button;
+class GameObject;
 }  // namespace engine
+
+namespace game {
+class CarClass;
+class EnemyScript;
+class GamePlayHandler;
+class MainMenuScript;
+class BusSelectionScriptNew;
+}  // namespace game
 
 namespace app {
 
@@ -52,6 +70,53 @@ class Bot {
 
  private:
   enum class Place { Waiting, Menu, Garage, Chest, Run, Revive, Failed, Complete };
+
+  // Where a vehicle was last seen, and in which turn.
+  struct Sighting {
+    std::uint64_t frame = ~std::uint64_t{0};
+    glm::vec3 position{0.0f};
+  };
+  // A traffic vehicle as the scene holds it: its hazard script, its box, every volume on it.
+  struct Vehicle {
+    engine::Ref<game::EnemyScript> script;
+    engine::BoxCollider* box = nullptr;  // lives as long as the script's object
+    std::vector<engine::Collider*> volumes;
+    float radius = 0;  // the box's centre and corners lie within this of the object's origin
+    Sighting last;
+  };
+  // Vehicles under one parent: when the parent is hidden, so are all of them.
+  struct VehicleGroup {
+    engine::Ref<engine::GameObject> parent;  // empty for vehicles at the top of the scene
+    bool hasParent = false;
+    std::vector<Vehicle> vehicles;
+  };
+  // A vehicle seen this turn.
+  struct Live {
+    const Vehicle* vehicle;
+    glm::vec3 position;
+    glm::vec3 velocity;
+  };
+  // A vehicle that may reach the bus's way: its box now and its velocity.
+  struct Follow {
+    engine::OrientedBox box;
+    glm::vec3 velocity;
+    float reach;  // no overlap with the bus's box while the centres are farther apart than this
+  };
+  // The scene objects the bot looks at, gathered when the scene's roots change.
+  struct SceneIndex {
+    std::size_t rootCount = 0;
+    engine::Ref<engine::GameObject> lastRoot;
+    std::vector<engine::Ref<engine::Button>> buttons;  // every button, in creation order
+    std::map<std::string, std::vector<engine::Ref<engine::Button>>, std::less<>> byMethod;
+    std::vector<engine::Ref<game::GamePlayHandler>> handlers;
+    std::vector<engine::Ref<game::MainMenuScript>> menus;
+    std::vector<engine::Ref<game::BusSelectionScriptNew>> garages;
+    std::vector<engine::Ref<game::CarClass>> cars;
+    std::vector<VehicleGroup> traffic;
+    std::vector<engine::Ref<engine::Collider>> playerVolumes;
+    std::size_t buttonCount = 0;
+  };
+
   Place look() const;
   void act();
   void actInMenu();
@@ -60,9 +125,19 @@ class Bot {
   void actInRun();
   bool legIsClear();
   /// Presses the active button bound to `method` the way a player would (a touch on it).
-  bool press(const std::string& method);
-  engine::Button* visibleButton(const std::string& method) const;
+  bool press(std::string_view method);
+  engine::Button* visibleButton(std::string_view method) const;
+  /// A touch at `point` in the UI layout, or the Space tap without one: the press goes
+  /// to the button the input phase would give it to.
+  void touch(std::optional<glm::vec2> point);
+  /// True when the button a touch reaches can be told now: nothing can change the buttons
+  /// before the next frame's input phase (no fresh scene objects, no vehicle at the bus).
+  bool touchTargetIsSettled() const;
   void observeTraffic();
+  /// Gathers the scene index again when the scene's roots have changed since the last look.
+  void refreshIndex();
+  template <class T>
+  static engine::Ref<T> firstLive(const std::vector<engine::Ref<T>>& all);
   void noteRunEnd();
   int storedInt(const char* key) const;
 
@@ -70,14 +145,21 @@ class Bot {
   std::mt19937 rng_;
   std::ostream& progress_;
   BotReport report_;
-  int reactionFrames_ = 0;            // frames until the bot may act again
-  std::map<std::uint64_t, glm::vec3> lastSeen_, velocity_;  // vehicle object serial -> position, velocity
+  int reactionFrames_ = 0;  // frames until the bot may act again
+  SceneIndex index_;
+  std::uint64_t iteration_ = 0;        // the bot's look-act-step turns so far
+  std::uint64_t rootsChangedAt_ = 0;   // turn in which the scene's roots were last seen to change
+  bool buttonsComeAndGo_ = false;      // copies made during play brought buttons of their own
+  std::uint64_t menuSeenSince_ = 0;    // first turn of the menu script's current stay
+  const game::MainMenuScript* menuSeen_ = nullptr;
+  std::vector<Live> live_;             // the vehicles seen in the last look at the traffic
+  std::uint64_t liveAt_ = ~std::uint64_t{0};  // the turn of that look
+  std::vector<Follow> follow_;         // reused by legIsClear
+  std::vector<glm::vec3> glide_, stay_; // reused by legIsClear: the bus box's centre frame by frame
   bool inRun_ = false;
   bool crashNoted_ = false;
   bool diamondTried_ = false;
   int videoRevives_ = 0;
-  std::uint64_t tapFrame_ = 0;
-  std::map<std::uint64_t, std::pair<glm::vec3, glm::vec3>> tapSnapshot_;
   int garageSteps_ = 0;
   int chestSteps_ = 0;
   int lastScore_ = 0;
