@@ -27,7 +27,9 @@ std::string fieldText(const engine::FieldInfo& f, const engine::Component& c) {
   try {
     if (!f.isArray()) return describe(f.get(c));
     const std::size_t n = f.size(c);
-    std::string out = "[" + std::to_string(n) + "]";
+    std::string out = "[";
+    out += std::to_string(n);
+    out += "]";
     for (std::size_t i = 0; i < std::min(n, kArrayPreview); ++i) out += (i ? ", " : " ") + describe(f.getAt(c, i));
     if (n > kArrayPreview) out += ", ...";
     return out;
@@ -106,9 +108,48 @@ void Inspector::navigate(Nav nav, const engine::World& world) {
   }
   flatten(world);
   row = std::clamp(row, 0, static_cast<int>(rows_.size()) - 1);
-  if (rows_[static_cast<std::size_t>(row)].object->id() != selected_) detailsScroll_ = 0;
+  if (rows_[static_cast<std::size_t>(row)].object->id() != selected_) {
+    detailsScroll_ = 0;
+    component_ = -1;
+  }
   selected_ = rows_[static_cast<std::size_t>(row)].object->id();
   selectedIndex_ = static_cast<std::size_t>(row);
+}
+
+void Inspector::select(const engine::GameObject& object) {
+  for (const engine::GameObject* p = object.parent(); p; p = p->parent()) expanded_.insert(p->id().serial);
+  if (object.id() != selected_) {
+    detailsScroll_ = 0;
+    component_ = -1;
+  }
+  selected_ = object.id();
+}
+
+engine::GameObject* Inspector::selectedObject(const engine::World& world) {
+  flatten(world);
+  const int row = selectedRow();
+  return row < 0 ? nullptr : rows_[static_cast<std::size_t>(row)].object;
+}
+
+const engine::GameObject* Inspector::toggleActive(const engine::World& world) {
+  engine::GameObject* o = selectedObject(world);
+  if (o) o->setActive(!o->activeSelf());
+  return o;
+}
+
+void Inspector::nextComponent(const engine::World& world) {
+  const engine::GameObject* o = selectedObject(world);
+  const int count = o ? static_cast<int>(o->components().size()) : 0;
+  component_ = component_ + 1 < count ? component_ + 1 : -1;
+}
+
+const engine::Component* Inspector::toggleEnabled(const engine::World& world) {
+  engine::GameObject* o = selectedObject(world);
+  if (!o || component_ < 0 || component_ >= static_cast<int>(o->components().size())) return nullptr;
+  engine::Component& c = *o->components()[static_cast<std::size_t>(component_)];
+  const bool was = c.isEnabled();
+  c.setEnabled(!was);
+  return c.isEnabled() != was ? &c : nullptr;
 }
 
 std::vector<std::string> Inspector::details(const engine::World& world) const {
@@ -120,9 +161,9 @@ std::vector<std::string> Inspector::details(const engine::World& world) const {
     out.push_back(std::string("active: ") + (o.activeSelf() ? "yes" : "no") + ", shown: " +
                   (o.activeInHierarchy() ? "yes" : "no") + ", tag: " + o.tag());
     out.push_back("position " + vec3Text(o.position()) + ", scale " + vec3Text(o.transform().localScale));
-    for (const auto& owned : o.components()) {
-      const engine::Component& c = *owned;
-      out.push_back("# " + c.typeName() + (c.isEnabled() ? "" : " (disabled)"));
+    for (std::size_t i = 0; i < o.components().size(); ++i) {
+      const engine::Component& c = *o.components()[i];
+      out.push_back((static_cast<int>(i) == component_ ? "#> " : "# ") + c.typeName() + (c.isEnabled() ? "" : " (disabled)"));
       if (const engine::TypeInfo* info = c.typeInfo())
         for (const auto& f : info->fields) out.push_back("    " + f->name + " = " + fieldText(*f, c));
     }
@@ -154,9 +195,12 @@ void Inspector::draw(UiRenderer& ui, const engine::World& world, int width, int 
   ui.rect({w * 0.5f, h * 0.5f}, {w, h}, {0.05f, 0.06f, 0.09f, 0.88f});
 
   float y = margin + px;
-  ui.textLine(fitted(ui, "Inspector  F1 close, arrows select/fold, PgUp/PgDn, [ ] scroll", w - 2 * margin, px), {margin, y},
-              px, true, heading);
-  y += line * 1.2f;
+  for (const char* help : {"Inspector  F1 close, arrows select/fold, PgUp/PgDn, [ ] scroll",
+                           "Enter object on/off, Tab component, E its on/off"}) {
+    ui.textLine(fitted(ui, help, w - 2 * margin, px), {margin, y}, px, true, heading);
+    y += line;
+  }
+  y += line * 0.2f;
 
   // The tree, keeping the selection in view.
   const float treeBottom = h * 0.42f;
@@ -164,6 +208,7 @@ void Inspector::draw(UiRenderer& ui, const engine::World& world, int width, int 
   const int selected = selectedRow();
   if (selected >= 0 && rows_[static_cast<std::size_t>(selected)].object->id() != selected_) {
     selected_ = rows_[static_cast<std::size_t>(selected)].object->id();
+    component_ = -1;
   }
   const int first = std::clamp(selected - visibleRows / 2, 0, std::max(0, static_cast<int>(rows_.size()) - visibleRows));
   for (int i = first; i < std::min(first + visibleRows, static_cast<int>(rows_.size())); ++i) {
@@ -186,6 +231,7 @@ void Inspector::draw(UiRenderer& ui, const engine::World& world, int width, int 
   for (std::size_t i = static_cast<std::size_t>(detailsScroll_); i < lines.size() && y < h - margin; ++i) {
     const std::string& l = lines[i];
     const bool isHeading = !l.empty() && (l[0] == '#' || l == "Class-level flags");
+    if (l.rfind("#> ", 0) == 0) ui.rect({w * 0.5f, y - px * 0.35f}, {w - margin, line}, {0.25f, 0.35f, 0.6f, 0.85f}, 3.0f);
     ui.textLine(fitted(ui, l, w - 2 * margin, px), {margin, y}, px, isHeading, isHeading ? heading : text);
     y += line;
   }

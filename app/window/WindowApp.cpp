@@ -29,6 +29,7 @@
 #include "app/window/UiView.h"
 #include "app/window/WindowScript.h"
 #include "engine/ads/AdServices.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/input/Key.h"
 #include "engine/media/TrailRenderer.h"
@@ -145,7 +146,8 @@ class WindowApp final : public WindowScript::Host {
   double realTime() const override { return seconds(); }
   void click(glm::vec2 reference) override;
   void touch(glm::vec2 reference) override;
-  void key(engine::Key key) override;
+  void key(const std::string& name) override;
+  void inspect(engine::GameObject& object) override;
   bool capture(const std::filesystem::path& file, int factor) override { return outside_.captureScreen(file, factor); }
   bool captureWindow(const std::filesystem::path& file) override;
   void measure(double seconds) override;
@@ -161,6 +163,8 @@ class WindowApp final : public WindowScript::Host {
   glm::vec2 pixelsPerPoint() const;
   void pollEvents();
   void handleKey(const SDL_KeyboardEvent& key, bool down);
+  /// Handles a key meant for the open inspector; false when the key is not one of its keys.
+  bool inspectorKey(SDL_Keycode code);
   void press(glm::vec2 windowPoint);
   void advanceWorld(double realDt);
   void drawContent(const DrawTarget& target, const UiLayout& layout, int width, int height, bool onScreen);
@@ -312,12 +316,10 @@ void WindowApp::handleKey(const SDL_KeyboardEvent& key, bool down) {
     inspector_.toggle();
     return;
   }
-  if (inspector_.visible())
-    if (auto nav = inspectorNav(code)) {
-      inspector_.navigate(*nav, world_);
-      held_.erase(code);  // the inspector's keys do not steer the game
-      return;
-    }
+  if (inspector_.visible() && inspectorKey(code)) {
+    held_.erase(code);  // the inspector's keys do not steer the game
+    return;
+  }
   if (covering_) {
     // Back closes the ad, as on a phone; nothing else reaches the covered game.
     if (gameKey(code) == engine::Key::Escape) {
@@ -327,6 +329,27 @@ void WindowApp::handleKey(const SDL_KeyboardEvent& key, bool down) {
     return;
   }
   if (const engine::Key k = gameKey(code); k != engine::Key::None) world_.input().pressKey(k);
+}
+
+bool WindowApp::inspectorKey(SDL_Keycode code) {
+  if (auto nav = inspectorNav(code)) {
+    inspector_.navigate(*nav, world_);
+    return true;
+  }
+  switch (code) {
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      if (const engine::GameObject* o = inspector_.toggleActive(world_))
+        world_.log().info("inspector: " + o->path() + (o->activeSelf() ? " switched on" : " switched off"));
+      return true;
+    case SDLK_TAB: inspector_.nextComponent(world_); return true;
+    case SDLK_e:
+      if (const engine::Component* c = inspector_.toggleEnabled(world_))
+        world_.log().info("inspector: " + c->gameObject().path() + "#" + c->typeName() +
+                          (c->isEnabled() ? " enabled" : " disabled"));
+      return true;
+    default: return false;
+  }
 }
 
 void WindowApp::pollEvents() {
@@ -524,8 +547,15 @@ void WindowApp::touch(glm::vec2 reference) {
   }
 }
 
-void WindowApp::key(engine::Key key) {
-  const SDL_Keycode code = sdlKey(key);
+void WindowApp::inspect(engine::GameObject& object) {
+  if (!inspector_.visible()) inspector_.toggle();
+  inspector_.select(object);
+}
+
+void WindowApp::key(const std::string& name) {
+  // The game's keys by the engine's names, the inspector's by the window's own.
+  const engine::Key game = engine::keyFromName(name);
+  const SDL_Keycode code = game != engine::Key::None ? sdlKey(game) : SDL_GetKeyFromName(name.c_str());
   for (Uint32 type : {static_cast<Uint32>(SDL_KEYDOWN), static_cast<Uint32>(SDL_KEYUP)}) {
     SDL_Event e{};
     e.key.type = type;

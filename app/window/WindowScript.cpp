@@ -1,5 +1,6 @@
 #include "app/window/WindowScript.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -7,6 +8,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/input/Key.h"
 #include "engine/store/ProgressStore.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UIRect.h"
@@ -26,6 +28,11 @@ bool isNumber(const std::string& s, double& out) {
 }
 
 }  // namespace
+
+const std::vector<std::string>& WindowScript::windowKeys() {
+  static const std::vector<std::string> kKeys = {"Tab", "E", "PageUp", "PageDown", "Home", "End"};
+  return kKeys;
+}
 
 WindowScript WindowScript::load(const std::filesystem::path& file) {
   std::ifstream in(file);
@@ -54,13 +61,16 @@ WindowScript WindowScript::load(const std::filesystem::path& file) {
       double m = 0;
       if (!(argc == 1 || (argc == 2 && isNumber(c.args[0], n) && isNumber(c.args[1], m)))) bad(c.verb + " needs PATH or X Y");
     } else if (c.verb == "key") {
-      if (argc != 1 || engine::keyFromName(c.args[0]) == engine::Key::None)
-        bad("key needs one of Space, Escape, F, F1, Enter, Left, Right, Up, Down, W, A, S, D");
+      const auto& extra = windowKeys();
+      if (argc != 1 || (engine::keyFromName(c.args[0]) == engine::Key::None &&
+                        std::find(extra.begin(), extra.end(), c.args[0]) == extra.end()))
+        bad("key needs one of Space, Escape, F, F1, Enter, Left, Right, Up, Down, W, A, S, D, Tab, E, PageUp, "
+            "PageDown, Home, End");
     } else if (c.verb == "capture") {
       if (argc < 1 || argc > 2 || (argc == 2 && (!isNumber(c.args[1], n) || n < 1))) bad("capture needs FILE [FACTOR]");
     } else if (c.verb == "print-position" || c.verb == "print-visible" || c.verb == "open-url" ||
                c.verb == "capture-window" || c.verb == "click-if-visible" || c.verb == "print-label" ||
-               c.verb == "print-store") {
+               c.verb == "print-store" || c.verb == "inspect") {
       if (argc != 1) bad(c.verb + " needs one argument");
     } else if (c.verb == "quit" || c.verb == "print-frame") {
       if (argc != 0) bad(c.verb + " takes nothing");
@@ -141,7 +151,11 @@ WindowScript::Status WindowScript::advance(Host& host) {
         press(rect->center);
       }
     } else if (c.verb == "key") {
-      host.key(engine::keyFromName(c.args[0]));
+      host.key(c.args[0]);
+    } else if (c.verb == "inspect") {
+      engine::GameObject* o = object(c.args[0]);
+      if (!o) break;
+      host.inspect(*o);
     } else if (c.verb == "capture") {
       const int factor = c.args.size() == 2 ? std::stoi(c.args[1]) : 1;
       if (!host.capture(c.args[0], factor)) {
@@ -174,7 +188,7 @@ WindowScript::Status WindowScript::advance(Host& host) {
       }
       std::printf("label %s %s\n", c.args[0].c_str(), label->text.c_str());
       std::fflush(stdout);
-    } else if (c.verb == "print-store") {
+    } else if (c.verb == "print-store" || c.verb == "inspect") {
       std::printf("store %s %d\n", c.args[0].c_str(), world.store().getInt(c.args[0]));
       std::fflush(stdout);
     } else if (c.verb == "print-frame") {

@@ -10,7 +10,9 @@
 //   click PATH | click X Y       a left click at the centre of PATH's UIRect, or at a layout point
 //   click-if-visible PATH        the same when PATH is shown (a dialog that may have come up)
 //   touch PATH | touch X Y       a finger tap there instead of a click
-//   key NAME                     Space, Escape, F, F1, Enter, Left, Right, Up, Down, W, A, S, D
+//   key NAME                     Space, Escape, F, F1, Enter, Left, Right, Up, Down, W, A, S, D, and
+//                                the inspector's Tab, E, PageUp, PageDown, Home, End
+//   inspect PATH                 opens the inspector with the object at PATH selected
 //   capture FILE [FACTOR]        a screen capture, as the game asks for one (FILE in the data folder)
 //   capture-window FILE          the window as the player sees it, overlays and bars included
 //   print-position PATH          prints "position PATH X Y Z" (world position)
@@ -30,10 +32,9 @@
 
 #include <glm/vec2.hpp>
 
-#include "engine/input/Key.h"
-
 namespace engine {
 class World;
+class GameObject;
 }
 
 namespace app {
@@ -51,8 +52,10 @@ class WindowScript {
     virtual void click(glm::vec2 reference) = 0;
     /// A finger tap at a layout point, through the window's event queue.
     virtual void touch(glm::vec2 reference) = 0;
-    /// A key press and release through the window's event queue.
-    virtual void key(engine::Key key) = 0;
+    /// A press and release of the key named `name` (see windowKeys) through the window's event queue.
+    virtual void key(const std::string& name) = 0;
+    /// Shows the inspector with `object` selected.
+    virtual void inspect(engine::GameObject& object) = 0;
     virtual bool capture(const std::filesystem::path& file, int factor) = 0;
     /// Asks for the next drawn frame of the window, as shown, to be saved to `file`.
     virtual bool captureWindow(const std::filesystem::path& file) = 0;
@@ -66,6 +69,8 @@ class WindowScript {
 
   enum class Status { Running, Done, Failed };
 
+  /// Keys a script may press besides the game's keys (the inspector's), by their window names.
+  static const std::vector<std::string>& windowKeys();
   /// Reads a script; throws std::runtime_error naming FILE:LINE and the problem.
   static WindowScript load(const std::filesystem::path& file);
   /// Runs the commands that can run now, up to the first that must wait.

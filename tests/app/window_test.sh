@@ -3,7 +3,8 @@
 # menu, a click on Play and a Space press start a run and move the bus; the screen captures show
 # what the layout promises. A rewarded video covers and holds the game and pays only when
 # watched; sound comes from the synthesizer, and its absence does not stop the game; links reach
-# the desktop's opener as one argument; captures stay in the data folder.
+# the desktop's opener as one argument; captures stay in the data folder. The inspector switches
+# the development camera on, and its Camera component off again.
 #
 # usage: window_test.sh CROSSTOWN_BINARY   (needs an X display; starts xvfb-run itself if there is none)
 set -euo pipefail
@@ -308,6 +309,40 @@ bars = colours(lambda x, y: pix(x if x < 220 else x + 360, y), 440, h, 5)
 middle = colours(lambda x, y: pix(240 + x, y), 320, h, 5)
 print(f"letterbox: {w}x{h}, bar colours {sorted(bars)[:3]}, {len(middle)} colours between", file=sys.stderr)
 sys.exit(0 if (w, h) == (800, 600) and bars == {(0, 0, 0)} and len(middle) > 100 else 1)
+PY
+
+# ---- the inspector switches objects and components: the development camera ----------------
+cat >"$work/inspect.txt" <<'EOF'
+wait-hidden /Canvas/StartCover 120
+wait-visible /Canvas/MainMenuButtons/Play 120
+click-if-visible /Canvas/MenuDialogs/ChestDialog/Panel/Close
+wait 0.5
+capture game-camera.png
+inspect /DevFlyCam
+key Enter
+wait 0.2
+capture fly-camera.png
+# The first component is its Camera: switched off, the game's camera shows again.
+key Tab
+key E
+wait 0.2
+capture camera-off.png
+quit
+EOF
+code=$(SDL_AUDIODRIVER=dummy play inspect "$work/inspect.txt")
+[ "$code" = 0 ] || fail "the inspector script ended with $code: $(tail -3 "$work/inspect.err")"
+grep -q "inspector: /DevFlyCam switched on" "$work/inspect.out" || fail "the inspector did not switch DevFlyCam on"
+grep -q "inspector: /DevFlyCam#Camera disabled" "$work/inspect.out" || fail "the inspector did not switch its Camera off"
+python3 - "$work/inspect-data" <<'PY' || fail "switching the development camera on and its Camera off did not change the view and back"
+import sys
+from png import read_png
+game, fly, off = (read_png(f"{sys.argv[1]}/{n}.png") for n in ("game-camera", "fly-camera", "camera-off"))
+def diff(a, b):
+    points = [(x, y) for x in range(0, a[0], 5) for y in range(0, a[1], 5)]
+    return sum(sum(abs(p - q) for p, q in zip(a[2](x, y), b[2](x, y))) for x, y in points) / len(points)
+on, back = diff(game, fly), diff(game, off)
+print(f"inspector: the fly camera differs by {on:.1f} per pixel, with its Camera off {back:.1f}", file=sys.stderr)
+sys.exit(0 if on > 40 and back < on / 4 else 1)
 PY
 
 if [ "$failures" -gt 0 ]; then
