@@ -31,7 +31,6 @@ namespace app {
 namespace {
 constexpr float kDt = 1.0f / 60.0f;
 constexpr int kReaction = 12;    // a player needs about a fifth of a second to react
-constexpr float kMargin = 0.4f;  // world units of room the bot wants around the bus
 constexpr float kHorizon = 6.0f; // seconds of a vehicle's course worth following
 constexpr int kGlideFrames = 60 * 6;
 constexpr int kStayFrames = 45;
@@ -68,8 +67,6 @@ float gap2(const glm::vec3& loA, const glm::vec3& hiA, const glm::vec3& loB, con
   const glm::vec3 g = glm::max(glm::vec3(0.0f), glm::max(loA - hiB, loB - hiA));
   return glm::dot(g, g);
 }
-
-float maxAbs(const glm::vec3& v) { return std::max({std::abs(v.x), std::abs(v.y), std::abs(v.z)}); }
 
 // True when the box's axes are at right angles and of unit length (a box that is only turned).
 bool orthonormal(const glm::mat3& axes) {
@@ -126,16 +123,7 @@ void Bot::refreshIndex() {
       group = fresh.traffic.end() - 1;
     }
     group->vehicles.push_back(
-        {e, e->gameObject().getComponent<engine::BoxCollider>(), e->gameObject().getComponents<engine::Collider>(), 0.0f, {}});
-    if (const engine::BoxCollider* box = group->vehicles.back().box) {
-      // Turning keeps lengths and nothing changes a scale during play, so the box's reach from
-      // the origin is bounded once: the ancestors stretch at most by their largest scale.
-      float stretch = 1.0f;
-      for (const engine::GameObject* a = parent; a; a = a->parent()) stretch *= maxAbs(a->transform().localScale);
-      const glm::vec3 scale = e->gameObject().transform().localScale;
-      group->vehicles.back().radius =
-          stretch * (glm::length(scale * box->center) + 0.5f * glm::length(scale * box->size));
-    }
+        {e, e->gameObject().getComponent<engine::BoxCollider>(), e->gameObject().getComponents<engine::Collider>(), {}});
   }
   for (engine::Collider* c : world_.allOfType<engine::Collider>())
     if (c->gameObject().compareTag("Player")) fresh.playerVolumes.emplace_back(c);
@@ -247,6 +235,7 @@ Bot::Place Bot::look() const {
 
 void Bot::observeTraffic() {
   live_.clear();
+  liveBefore_ = liveAt_;
   liveAt_ = iteration_;
   for (VehicleGroup& g : index_.traffic) {
     if (g.hasParent && !visible(g.parent)) continue;
@@ -260,12 +249,31 @@ void Bot::observeTraffic() {
         if (glm::length(velocity) > 60.0f) velocity = glm::vec3(0.0f);  // it jumped back to the start of its lane
       }
       v.last = {iteration_, p};
-      live_.push_back({&v, p, velocity});
+      live_.push_back({&v, velocity});
     }
   }
 }
 
-bool Bot::legIsClear() {
+void Bot::takeLook() {
+  look_.taken = true;
+  look_.traffic.clear();
+  for (const Live& seen : live_)
+    if (seen.vehicle->box) look_.traffic.push_back({seen.vehicle->box->orientedBox(), seen.velocity});
+  look_.lag = std::uniform_int_distribution<int>(9, 21)(rng_);  // 0.15 to 0.35 s
+  look_.anticipation = std::uniform_real_distribution<float>(0.3f, 0.9f)(rng_);
+  look_.misjudges = std::uniform_real_distribution<float>(0.0f, 1.0f)(rng_) < 0.05f;
+  look_.overlooks = std::uniform_real_distribution<float>(0.0f, 1.0f)(rng_) < 0.35f;
+  look_.speedSeen = std::uniform_real_distribution<float>(0.3f, 0.7f)(rng_);
+  look_.which = static_cast<std::uint32_t>(rng_());
+}
+
+void Bot::newTemper() {
+  temper_.carefulRoom = std::uniform_real_distribution<float>(0.8f, 1.4f)(rng_);
+  temper_.boldRoom = std::uniform_real_distribution<float>(0.0f, 0.4f)(rng_);
+  temper_.patience = std::uniform_real_distribution<float>(3.0f, 9.0f)(rng_);
+}
+
+bool Bot::legIsClear(const Look& look, float room) {
   auto car = firstLive(index_.cars);
   if (!car || !car->Targets) return false;
   const int next = game::CarClass::i + 1;
@@ -274,7 +282,7 @@ bool Bot::legIsClear() {
   auto* busBox = car->gameObject().getComponent<engine::BoxCollider>();
   if (!busBox) return false;
   engine::OrientedBox bus = busBox->orientedBox();
-  bus.half += glm::vec3(kMargin);
+  bus.half += glm::vec3(room);
   const glm::vec3 start = car->gameObject().position();
   const glm::vec3 offset = bus.centre - start;  // the box's centre relative to the bus's origin
   const float t = std::clamp(kDt * car->speed, 0.0f, 1.0f);
@@ -287,22 +295,16 @@ bool Bot::legIsClear() {
   // Centres farther apart than the bus's half sizes plus a vehicle's half edges cannot overlap
   // (a bound from the bus's own axes, which hold for a box that is only turned).
   const bool boundable = orthonormal(bus.axes);
+  // What the look caught, moved on by the part of its age the player makes up for.
+  const float madeUp = look.anticipation * static_cast<float>(look.lag) * kDt;
   follow_.clear();
-  if (liveAt_ != iteration_) observeTraffic();
-  for (const Live& seen : live_) {
-    const Vehicle& vehicle = *seen.vehicle;
-    if (!vehicle.box) continue;
-    const glm::vec3 v = seen.velocity;
-    // First from the object's origin and the box's reach from it, then exactly.
-    const glm::vec3 p = seen.position;
-    const float wide = vehicle.radius * 1.001f + 0.01f + 1e-5f * maxAbs(glm::abs(p) + glm::abs(v * kHorizon));
-    glm::vec3 lo, hi;
-    spanOf(p, p + v * kHorizon, lo, hi);
-    if (glm::any(glm::lessThan(hi + wide, wayMin)) || glm::any(glm::greaterThan(lo - wide, wayMax))) continue;
-    const engine::OrientedBox b = vehicle.box->orientedBox();
+  for (const Glimpse& g : look.traffic) {
+    engine::OrientedBox b = g.box;
+    const glm::vec3 v = g.velocity;
+    b.centre += v * madeUp;
     const glm::vec3 r(glm::length(b.half));
-    lo = glm::min(b.centre, b.centre + v * kHorizon) - r;
-    hi = glm::max(b.centre, b.centre + v * kHorizon) + r;
+    const glm::vec3 lo = glm::min(b.centre, b.centre + v * kHorizon) - r;
+    const glm::vec3 hi = glm::max(b.centre, b.centre + v * kHorizon) + r;
     if (glm::any(glm::lessThan(hi, wayMin)) || glm::any(glm::greaterThan(lo, wayMax))) continue;
     float near = std::numeric_limits<float>::infinity();
     if (boundable) {
@@ -310,6 +312,12 @@ bool Bot::legIsClear() {
       near = glm::length(bus.half + glm::vec3(edges)) * 1.001f + 0.01f;
     }
     follow_.push_back({b, v, near});
+  }
+  // Now and then one vehicle near the way is misjudged: overlooked, or thought slower than it is.
+  if (look.misjudges && !follow_.empty()) {
+    const std::size_t n = look.which % follow_.size();
+    if (look.overlooks) follow_.erase(follow_.begin() + static_cast<std::ptrdiff_t>(n));
+    else follow_[n].velocity *= look.speedSeen;
   }
   // Whether any followed vehicle, moving on as it goes, meets the bus's box at the centres given
   // frame by frame (frame k at centres[k - 1]).
@@ -390,6 +398,7 @@ void Bot::actInMenu() {
     return;
   }
   if (press("PlayButtonClicked")) {
+    newTemper();
     inRun_ = true;
     crashNoted_ = false;
     diamondTried_ = false;
@@ -440,7 +449,7 @@ void Bot::actInChest() {
     if (b) {
       if (auto* rect = b->gameObject().getComponent<engine::UIRect>()) touch(rect->center);
       else world_.input().pressButton(*b);
-      ++report_.chestsCollected;
+      chestPressed_ = &b->gameObject();
       reactionFrames_ = kReaction;
       return;
     }
@@ -458,15 +467,53 @@ void Bot::actInRun() {
     press("HomebuttonClicked");
     return;
   }
-  // Standing at the start, at a waypoint, or revived: tap when the way is clear.
-  if (game::CarClass::isTapClick && legIsClear()) {
+  if (!game::CarClass::isTapClick) {  // under way: nothing to judge until the next stop
+    wasReady_ = false;
+    look_.taken = false;
+    return;
+  }
+  if (tapDue_) {  // the tap decided on a moment ago lands now
+    tapDue_ = false;
+    look_.taken = false;
     touch(std::nullopt);
     reactionFrames_ = 2;
+    return;
   }
+  if (!wasReady_) {
+    wasReady_ = true;
+    readySince_ = iteration_;
+  }
+  // Standing at the start, at a waypoint, or revived: judge the last look, wanting less room
+  // the longer the wait has been, and take a new one.
+  if (look_.taken) {
+    const float waited = static_cast<float>(iteration_ - readySince_) * kDt;
+    const float impatience = std::min(1.0f, waited / temper_.patience);
+    const float room = temper_.carefulRoom + (temper_.boldRoom - temper_.carefulRoom) * impatience;
+    if (legIsClear(look_, room)) {
+      tapDue_ = true;
+      reactionFrames_ = std::uniform_int_distribution<int>(2, 6)(rng_);  // the finger follows the decision
+      return;
+    }
+  }
+  // A look needs this turn's sight of the traffic and the one before it (for the speeds).
+  if (liveAt_ != iteration_ || liveBefore_ + 1 != iteration_) return;
+  takeLook();
+  reactionFrames_ = look_.lag;
 }
 
 void Bot::act() {
+  // A touch on a reward may not get through (a cover still up): it counts once the reward's
+  // button has gone, as it does when the reward is taken.
+  if (chestPressed_ && !chestPressed_->activeSelf()) {
+    ++report_.chestsCollected;
+    chestPressed_.reset();
+  }
   const Place place = look();
+  if (place != Place::Run) {  // a dialog or a screen in between: a new stop, a new look
+    look_.taken = false;
+    tapDue_ = false;
+    wasReady_ = false;
+  }
   if ((place == Place::Revive || place == Place::Failed) && !crashNoted_) {
     crashNoted_ = true;
     ++report_.crashesAtWaypoint[game::CarClass::i];
@@ -527,10 +574,11 @@ BotReport Bot::play(int runs, std::uint64_t maxFrames) {
       menuSeen_ = menu;
       menuSeenSince_ = iteration_;
     }
-    // The traffic is watched on the turns that act and the ones just before (for its speed).
+    // The traffic is watched while the bus stands, on the turns that act and the ones just
+    // before (for its speed).
     const bool acts = settle == 0 && reactionFrames_ == 0;
     const bool actsNext = (settle == 0 && reactionFrames_ <= 1) || (settle == 1 && reactionFrames_ == 0);
-    if (acts || actsNext) observeTraffic();
+    if ((acts || actsNext) && game::CarClass::isTapClick) observeTraffic();
     if (settle > 0) --settle;
     else if (reactionFrames_ > 0) --reactionFrames_;
     else act();

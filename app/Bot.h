@@ -6,6 +6,11 @@
 // traffic, revives by video when offered (and sometimes by diamonds), restarts, sometimes visits
 // the garage to buy the next bus it can afford, and collects the daily chest.
 //
+// It is careful, not perfect: it judges a gap from a look it took a moment earlier and makes up
+// for only part of that moment, its tap lands a little after it decides, the room it wants
+// around the bus shrinks the longer it waits at a stop, and now and then it misjudges a
+// vehicle's speed or overlooks one. All of it comes from the session's seed, so runs repeat.
+//
 // For the report only (never for its decisions) it also reads the run's internal state: the
 // waypoint index of each crash, the score, the store's cash and diamonds.
 //
@@ -81,7 +86,6 @@ class Bot {
     engine::Ref<game::EnemyScript> script;
     engine::BoxCollider* box = nullptr;  // lives as long as the script's object
     std::vector<engine::Collider*> volumes;
-    float radius = 0;  // the box's centre and corners lie within this of the object's origin
     Sighting last;
   };
   // Vehicles under one parent: when the parent is hidden, so are all of them.
@@ -93,7 +97,6 @@ class Bot {
   // A vehicle seen this turn.
   struct Live {
     const Vehicle* vehicle;
-    glm::vec3 position;
     glm::vec3 velocity;
   };
   // A vehicle that may reach the bus's way: its box now and its velocity.
@@ -102,6 +105,29 @@ class Bot {
     glm::vec3 velocity;
     float reach;  // no overlap with the bus's box while the centres are farther apart than this
   };
+  // A vehicle as a look caught it.
+  struct Glimpse {
+    engine::OrientedBox box;
+    glm::vec3 velocity;
+  };
+  // A look at the traffic, judged `lag` frames after it was taken.
+  struct Look {
+    bool taken = false;
+    std::vector<Glimpse> traffic;
+    int lag = 0;              // frames between the look and the judgement
+    float anticipation = 0;   // share of the lag the player makes up for, moving what it saw on
+    bool misjudges = false;   // one vehicle near the way is judged wrongly
+    bool overlooks = false;   // ... and then not seen at all (else its speed is misread)
+    float speedSeen = 1;      // the misread speed as a share of the true one
+    std::uint32_t which = 0;  // picks that vehicle
+  };
+  // What kind of player this run has.
+  struct Temper {
+    float carefulRoom = 1.0f;  // world units of room wanted around the bus on arriving at a stop
+    float boldRoom = 0.2f;     // ... and after waiting out its patience
+    float patience = 6.0f;     // seconds of waiting until it settles for the bold room
+  };
+
   // The scene objects the bot looks at, gathered when the scene's roots change.
   struct SceneIndex {
     std::size_t rootCount = 0;
@@ -123,7 +149,10 @@ class Bot {
   void actInGarage();
   void actInChest();
   void actInRun();
-  bool legIsClear();
+  /// Whether the next leg looks clear in `look`, wanting `room` world units around the bus.
+  bool legIsClear(const Look& look, float room);
+  void takeLook();
+  void newTemper();
   /// Presses the active button bound to `method` the way a player would (a touch on it).
   bool press(std::string_view method);
   engine::Button* visibleButton(std::string_view method) const;
@@ -154,12 +183,19 @@ class Bot {
   const game::MainMenuScript* menuSeen_ = nullptr;
   std::vector<Live> live_;             // the vehicles seen in the last look at the traffic
   std::uint64_t liveAt_ = ~std::uint64_t{0};  // the turn of that look
+  std::uint64_t liveBefore_ = ~std::uint64_t{0};  // the turn of the one before it
   std::vector<Follow> follow_;         // reused by legIsClear
   std::vector<glm::vec3> glide_, stay_; // reused by legIsClear: the bus box's centre frame by frame
+  Look look_;
+  Temper temper_;
+  bool tapDue_ = false;                // decided to go: the tap lands when the reaction is over
+  bool wasReady_ = false;              // the bus took taps at the last turn that acted
+  std::uint64_t readySince_ = 0;       // turn the bus became ready at this stop
   bool inRun_ = false;
   bool crashNoted_ = false;
   bool diamondTried_ = false;
   int videoRevives_ = 0;
+  engine::Ref<engine::GameObject> chestPressed_;  // the reward button last touched: collected once it hides
   int garageSteps_ = 0;
   int chestSteps_ = 0;
   int lastScore_ = 0;
