@@ -1,12 +1,13 @@
 // The game logic of one frame (World::step) on the game scene with a run in progress: the
 // scene's own traffic, and the same traffic multiplied by 10 and by 100 (the cost must grow
-// linearly with it).
+// linearly with it); and a frame with a touch in it, which looks for the button under it.
 
 #include <benchmark/benchmark.h>
 
 #include <exception>
 
 #include "bench/GameRun.h"
+#include "engine/core/World.h"
 
 namespace {
 
@@ -24,5 +25,23 @@ void BM_GameStep(benchmark::State& state) {
   if (!run->runInProgress()) state.SkipWithError("the run ended while it was measured");
 }
 BENCHMARK(BM_GameStep)->ArgName("traffic")->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
+
+// A frame in which the player touches the screen where no button is (so the run goes on): the
+// input phase looks for the button on top under the touch among thousands of scene objects.
+void BM_GameStepWithTouch(benchmark::State& state) {
+  std::unique_ptr<bench::GameRun> run;
+  try {
+    run = std::make_unique<bench::GameRun>(1);
+  } catch (const std::exception& e) {
+    state.SkipWithError(e.what());
+    return;
+  }
+  for (auto _ : state) {
+    run->world().input().pointerPress({-50.0f, -50.0f});
+    run->step();
+  }
+  if (!run->runInProgress()) state.SkipWithError("the run ended while it was measured");
+}
+BENCHMARK(BM_GameStepWithTouch)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

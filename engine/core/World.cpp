@@ -34,6 +34,22 @@ double timed(bool on, F&& f) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
+// Where `o` stands in scene order, as the index of each object on the way down from its root
+// (the root's among the scene's roots). False when `o` is not in the running scene.
+bool pathInScene(const GameObject& o, const std::vector<GameObject*>& roots, std::vector<std::size_t>& path) {
+  path.clear();
+  const GameObject* at = &o;
+  for (; at->parent(); at = at->parent()) {
+    const auto& siblings = at->parent()->children();
+    path.push_back(static_cast<std::size_t>(std::find(siblings.begin(), siblings.end(), at) - siblings.begin()));
+  }
+  const auto root = std::find(roots.begin(), roots.end(), at);
+  if (root == roots.end()) return false;
+  path.push_back(static_cast<std::size_t>(root - roots.begin()));
+  std::reverse(path.begin(), path.end());
+  return true;
+}
+
 // Pre-order list of `root` and the objects below it; with `activeOnly`, subtrees hidden by their
 // own flag are left out (the root is always included).
 void collectTree(GameObject& root, std::vector<GameObject*>& out, bool activeOnly) {
@@ -136,16 +152,25 @@ void World::step(float unscaledDt) {
   phaseTimes_.input = timed(profiling_, [&] {
     input_.keysDown_.clear();
     std::swap(input_.keysDown_, input_.queuedKeys_);
-    std::vector<GameObject*>& order = inputOrder_;  // the buffers keep their room from frame to frame
-    order.clear();
+    // A press goes to the button drawn on top: of the live, interactable buttons that accept it
+    // (the first button of its object), the one that comes last in scene order. Only the
+    // buttons are looked at, not the whole tree, so a tap costs the same in a scene of thousands.
     auto topmost = [&](auto&& accept) -> Button* {
-      if (order.empty())
-        for (GameObject* r : roots_)
-          if (r->activeSelf()) collectTree(*r, order, true);
       Button* found = nullptr;
-      for (GameObject* o : order)
-        if (o->activeInHierarchy())
-          if (auto* b = o->getComponent<Button>(); b && b->interactable && accept(*o, *b)) found = b;
+      std::vector<std::size_t>& foundPath = inputTopPath_;
+      forEachBucketOf<Button>([&](const std::vector<Component*>& list, bool exact) {
+        for (Component* c : list) {
+          GameObject& o = c->gameObject();
+          if (!o.activeInHierarchy()) continue;
+          auto* b = exact ? static_cast<Button*>(c) : dynamic_cast<Button*>(c);
+          if (!b || !b->interactable || o.getComponent<Button>() != b || !accept(o, *b)) continue;
+          if (!pathInScene(o, roots_, inputPath_)) continue;
+          if (!found || foundPath < inputPath_) {
+            found = b;
+            foundPath.swap(inputPath_);
+          }
+        }
+      });
       return found;
     };
     std::vector<glm::vec2>& pointers = inputPointers_;

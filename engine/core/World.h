@@ -331,7 +331,7 @@ class World {
   std::vector<Behaviour*> startList_;     // created, not yet started
   std::vector<Behaviour*> scratch_;       // snapshot buffer, reused every frame
   std::vector<GameObject*> destroyQueue_;
-  std::vector<GameObject*> inputOrder_;   // the input phase's buffers, reused every frame
+  std::vector<std::size_t> inputPath_, inputTopPath_;  // the input phase's buffers, reused every frame
   std::vector<glm::vec2> inputPointers_;
   std::vector<Ref<Button>> inputPresses_;
   std::vector<TriggerEvent> entered_, exited_;
