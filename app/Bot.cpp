@@ -38,24 +38,6 @@ constexpr std::size_t kBlock = 8;  // frames of a leg whose boxes are ruled out 
 
 bool visible(const engine::Ref<engine::GameObject>& o) { return o && o->activeInHierarchy(); }
 
-// Index path of an object from the top of the scene. Comparing two paths orders objects as a walk
-// of the scene tree does (parents before children, children in order), which is how the input
-// phase tells the topmost button. False for an object outside the scene's tree.
-bool treePath(const engine::GameObject& o, const std::vector<engine::GameObject*>& roots,
-              std::vector<std::size_t>& path) {
-  path.clear();
-  const engine::GameObject* at = &o;
-  for (; at->parent(); at = at->parent()) {
-    const auto& siblings = at->parent()->children();
-    path.push_back(static_cast<std::size_t>(std::find(siblings.begin(), siblings.end(), at) - siblings.begin()));
-  }
-  const auto root = std::find(roots.begin(), roots.end(), at);
-  if (root == roots.end()) return false;
-  path.push_back(static_cast<std::size_t>(root - roots.begin()));
-  std::reverse(path.begin(), path.end());
-  return true;
-}
-
 // Bounds of a point moving from `a` to `b`.
 void spanOf(const glm::vec3& a, const glm::vec3& b, glm::vec3& lo, glm::vec3& hi) {
   lo = glm::min(a, b);
@@ -95,9 +77,6 @@ void Bot::refreshIndex() {
   if (roots.size() == index_.rootCount && index_.lastRoot.get() == last) return;
   // Objects come only with copies (new roots) and scene loads (all roots new): nothing else
   // can add a button, a vehicle or a script the bot looks for.
-  auto anyAlive = [](const auto& refs) { return std::any_of(refs.begin(), refs.end(), [](const auto& r) { return static_cast<bool>(r); }); };
-  const bool sameScene = anyAlive(index_.menus) || anyAlive(index_.handlers);
-  const std::size_t buttonsBefore = index_.buttonCount;
   SceneIndex fresh;
   fresh.rootCount = roots.size();
   fresh.lastRoot = last;
@@ -108,7 +87,6 @@ void Bot::refreshIndex() {
       if (list.empty() || list.back().get() != b) list.emplace_back(b);
     }
   }
-  fresh.buttonCount = fresh.buttons.size();
   for (auto* h : world_.allOfType<game::GamePlayHandler>()) fresh.handlers.emplace_back(h);
   for (auto* m : world_.allOfType<game::MainMenuScript>()) fresh.menus.emplace_back(m);
   for (auto* g : world_.allOfType<game::BusSelectionScriptNew>()) fresh.garages.emplace_back(g);
@@ -125,8 +103,6 @@ void Bot::refreshIndex() {
     group->vehicles.push_back(
         {e, e->gameObject().getComponent<engine::BoxCollider>(), e->gameObject().getComponents<engine::Collider>(), {}});
   }
-  for (engine::Collider* c : world_.allOfType<engine::Collider>())
-    if (c->gameObject().compareTag("Player")) fresh.playerVolumes.emplace_back(c);
   // Sightings carry over to the same vehicles, so their speeds stay known.
   std::unordered_map<std::uint64_t, Sighting> sightings;
   for (const VehicleGroup& g : index_.traffic)
@@ -136,8 +112,6 @@ void Bot::refreshIndex() {
     for (Vehicle& v : g.vehicles)
       if (auto s = sightings.find(v.script->gameObject().id().serial); s != sightings.end()) v.last = s->second;
   index_ = std::move(fresh);
-  rootsChangedAt_ = iteration_;
-  if (sameScene && index_.buttonCount > buttonsBefore) buttonsComeAndGo_ = true;
 }
 
 engine::Button* Bot::visibleButton(std::string_view method) const {
@@ -148,61 +122,9 @@ engine::Button* Bot::visibleButton(std::string_view method) const {
   return nullptr;
 }
 
-bool Bot::touchTargetIsSettled() const {
-  // Scripts of fresh objects and a menu just shown start before the input phase and may show
-  // or hide buttons; a vehicle at the bus may crash it there and bring up a dialog.
-  if (buttonsComeAndGo_ || rootsChangedAt_ == iteration_ || menuSeenSince_ == iteration_) return false;
-  constexpr float kRoom = 1.0f;
-  std::vector<engine::Aabb> bus;
-  for (const engine::Ref<engine::Collider>& r : index_.playerVolumes)
-    if (engine::Collider* c = r.get()) {
-      engine::Aabb a = c->worldBounds();
-      a.min -= glm::vec3(kRoom);
-      a.max += glm::vec3(kRoom);
-      bus.push_back(a);
-    }
-  for (const VehicleGroup& g : index_.traffic) {
-    if (g.hasParent && !visible(g.parent)) continue;
-    for (const Vehicle& v : g.vehicles) {
-      if (!v.script) continue;
-      for (const engine::Collider* c : v.volumes) {
-        const engine::Aabb a = c->worldBounds();
-        for (const engine::Aabb& b : bus)
-          if (a.overlaps(b)) return false;
-      }
-    }
-  }
-  return true;
-}
-
 void Bot::touch(std::optional<glm::vec2> point) {
-  if (!touchTargetIsSettled()) {
-    if (point) world_.input().pointerPress(*point);
-    else world_.input().pressKey(engine::Key::Space);
-    return;
-  }
-  // The input phase gives a touch to the last button in scene order that is shown, takes
-  // presses, and lies under the touch (or answers to the key): found here from the button list
-  // rather than from a walk of the whole scene.
-  engine::Button* top = nullptr;
-  std::vector<std::size_t> topPath, path;
-  for (const engine::Ref<engine::Button>& r : index_.buttons) {
-    engine::Button* b = r.get();
-    if (!b || !b->interactable || !b->gameObject().activeInHierarchy()) continue;
-    if (b->gameObject().getComponent<engine::Button>() != b) continue;  // one button an object
-    if (point) {
-      auto* rect = b->gameObject().getComponent<engine::UIRect>();
-      if (!rect || !rect->contains(*point)) continue;
-    } else if (b->shortcut != engine::Key::Space) {
-      continue;
-    }
-    if (!treePath(b->gameObject(), world_.roots(), path)) continue;
-    if (!top || topPath < path) {
-      top = b;
-      topPath.swap(path);
-    }
-  }
-  if (top) world_.input().pressButton(*top);
+  if (point) world_.input().pointerPress(*point);
+  else world_.input().pressKey(engine::Key::Space);
 }
 
 bool Bot::press(std::string_view method) {
@@ -570,10 +492,6 @@ BotReport Bot::play(int runs, std::uint64_t maxFrames) {
   int settle = 60 * 6;  // the loading screen and the start-up attract sequence play first
   while (report_.runs < runs && report_.frames < maxFrames) {
     refreshIndex();
-    if (const game::MainMenuScript* menu = firstLive(index_.menus).get(); menu != menuSeen_) {
-      menuSeen_ = menu;
-      menuSeenSince_ = iteration_;
-    }
     // The traffic is watched while the bus stands, on the turns that act and the ones just
     // before (for its speed).
     const bool acts = settle == 0 && reactionFrames_ == 0;

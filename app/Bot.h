@@ -139,8 +139,6 @@ class Bot {
     std::vector<engine::Ref<game::BusSelectionScriptNew>> garages;
     std::vector<engine::Ref<game::CarClass>> cars;
     std::vector<VehicleGroup> traffic;
-    std::vector<engine::Ref<engine::Collider>> playerVolumes;
-    std::size_t buttonCount = 0;
   };
 
   Place look() const;
@@ -156,12 +154,9 @@ class Bot {
   /// Presses the active button bound to `method` the way a player would (a touch on it).
   bool press(std::string_view method);
   engine::Button* visibleButton(std::string_view method) const;
-  /// A touch at `point` in the UI layout, or the Space tap without one: the press goes
-  /// to the button the input phase would give it to.
+  /// A touch at `point` in the UI layout, or the Space tap without one, as the player's input:
+  /// the next frame's input phase gives it to the button on top.
   void touch(std::optional<glm::vec2> point);
-  /// True when the button a touch reaches can be told now: nothing can change the buttons
-  /// before the next frame's input phase (no fresh scene objects, no vehicle at the bus).
-  bool touchTargetIsSettled() const;
   void observeTraffic();
   /// Gathers the scene index again when the scene's roots have changed since the last look.
   void refreshIndex();
@@ -177,10 +172,6 @@ class Bot {
   int reactionFrames_ = 0;  // frames until the bot may act again
   SceneIndex index_;
   std::uint64_t iteration_ = 0;        // the bot's look-act-step turns so far
-  std::uint64_t rootsChangedAt_ = 0;   // turn in which the scene's roots were last seen to change
-  bool buttonsComeAndGo_ = false;      // copies made during play brought buttons of their own
-  std::uint64_t menuSeenSince_ = 0;    // first turn of the menu script's current stay
-  const game::MainMenuScript* menuSeen_ = nullptr;
   std::vector<Live> live_;             // the vehicles seen in the last look at the traffic
   std::uint64_t liveAt_ = ~std::uint64_t{0};  // the turn of that look
   std::uint64_t liveBefore_ = ~std::uint64_t{0};  // the turn of the one before it
