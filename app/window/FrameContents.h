@@ -31,7 +31,7 @@ constexpr std::size_t kPrimitiveCount = 6;
 struct MeshInstance {
   glm::mat4 model;
   glm::vec4 color;
-  glm::vec4 flags;  ///< x: emissive (0/1); y, z, w unused
+  glm::vec4 flags;  ///< x: emissive (0/1); y, z: the lamps reaching it (count, 3-bit indices; set by the renderer); w unused
 };
 
 /// The instances of one primitive in three runs: opaque shadow casters, other opaque ones, then

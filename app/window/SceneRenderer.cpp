@@ -35,6 +35,8 @@ out vec3 vWorld;
 out vec3 vNormal;
 out vec4 vColor;
 out float vEmissive;
+flat out int vLampCount;
+flat out int vLamps;
 void main() {
   mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
   vec4 world = model * vec4(aPosition, 1.0);
@@ -45,15 +47,24 @@ void main() {
   vWorld = world.xyz;
   vColor = iColor;
   vEmissive = iFlags.x;
+  vLampCount = int(iFlags.y + 0.5);
+  vLamps = int(iFlags.z + 0.5);
   gl_Position = uViewProjection * world;
 }
 )";
 
+// The lighting is written for a software rasteriser as much as for a GPU: llvmpipe runs both
+// sides of an `if` for every block of pixels, but skips a loop that no pixel of the block
+// enters. So the optional work (the shadow lookup, the lamps, fog) sits in loops whose count is
+// zero where it is not needed — off in the scene, beyond the shadow distance, facing away from
+// the sun, or (lamps) out of reach of the instance, which carries the list of lamps near it.
 const char* kLitFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vColor;
 in float vEmissive;
+flat in int vLampCount;
+flat in int vLamps;
 uniform mat4 uShadowMatrix;
 uniform float uNormalOffset;
 uniform vec3 uToSun;
@@ -67,13 +78,11 @@ uniform int uShadows;
 uniform float uShadowDistance;
 uniform float uShadowTexel;
 uniform sampler2DShadow uShadowMap;
-uniform int uLampCount;
 uniform vec4 uLampPosition[8];
 uniform vec3 uLampColor[8];
 out vec4 fragColor;
 
 float sunVisibility(vec3 n, float viewDistance) {
-  if (uShadows == 0) return 1.0;
   // Looked up a little off the surface, so a face does not shadow itself.
   vec4 s = uShadowMatrix * vec4(vWorld + n * uNormalOffset, 1.0);
   vec3 p = s.xyz / s.w;
@@ -93,22 +102,25 @@ void main() {
   vec3 n = normalize(vNormal);
   float viewDistance = length(vWorld - uCamera);
   vec3 color = vColor.rgb;
-  if (vEmissive < 0.5) {
-    float sky = 0.8 + 0.2 * n.y;  // a little more light from above than from below
-    vec3 light = uAmbient * sky;
-    float facing = max(dot(n, uToSun), 0.0);
-    if (facing > 0.0) light += uSunColor * facing * sunVisibility(n, viewDistance);
-    for (int i = 0; i < 8; ++i) {
-      if (i >= uLampCount) break;
-      vec3 toLamp = uLampPosition[i].xyz - vWorld;
-      float d = length(toLamp);
-      float range = uLampPosition[i].w;
-      float falloff = clamp(1.0 - d / range, 0.0, 1.0);
-      light += uLampColor[i] * falloff * falloff * (0.35 + 0.65 * max(dot(n, toLamp / max(d, 1e-4)), 0.0));
-    }
-    color *= light;
+  bool lit = vEmissive < 0.5;
+  float sky = 0.8 + 0.2 * n.y;  // a little more light from above than from below
+  vec3 light = uAmbient * sky;
+  float facing = max(dot(n, uToSun), 0.0);
+  float sun = facing;
+  int shadowed = lit && uShadows != 0 && facing > 0.0 && viewDistance < uShadowDistance ? 1 : 0;
+  for (int k = 0; k < shadowed; ++k) sun *= sunVisibility(n, viewDistance);
+  light += uSunColor * sun;
+  int lamps = lit ? vLampCount : 0;
+  for (int k = 0; k < lamps; ++k) {
+    int i = (vLamps >> (3 * k)) & 7;
+    vec3 toLamp = uLampPosition[i].xyz - vWorld;
+    float d = length(toLamp);
+    float range = uLampPosition[i].w;
+    float falloff = clamp(1.0 - d / range, 0.0, 1.0);
+    light += uLampColor[i] * falloff * falloff * (0.35 + 0.65 * max(dot(n, toLamp / max(d, 1e-4)), 0.0));
   }
-  if (uFog != 0) color = mix(uFogColor, color, exp(-uFogDensity * viewDistance));
+  if (lit) color *= light;
+  for (int k = 0; k < uFog; ++k) color = mix(uFogColor, color, exp(-uFogDensity * viewDistance));
   fragColor = vec4(color, vColor.a);
 }
 )";
@@ -130,6 +142,21 @@ out vec4 fragColor;
 void main() { fragColor = vec4(1.0); }
 )";
 
+// Whether a lamp at `lamp` reaching `range` lights any of the instance's box (the unit cube under
+// `model`): the distance from the lamp to the box, measured along the box's own axes.
+bool lampReaches(const glm::mat4& model, const glm::vec3& lamp, float range) {
+  const glm::vec3 offset = lamp - glm::vec3(model[3]);
+  float outside = 0.0f;
+  for (int a = 0; a < 3; ++a) {
+    const glm::vec3 axis(model[a]);
+    const float length = glm::length(axis);
+    if (length < 1e-6f) continue;
+    const float along = std::abs(glm::dot(offset, axis)) / length - 0.5f * length;
+    if (along > 0.0f) outside += along * along;
+  }
+  return outside < range * range;
+}
+
 }  // namespace
 
 SceneRenderer::SceneRenderer()
@@ -145,24 +172,35 @@ std::size_t SceneRenderer::lastInstancesDrawn() const {
 
 void SceneRenderer::cull(const FrameContents& frame, const Frustum& inView, const Frustum* inSun) {
   const CameraView& cam = frame.camera;
+  // Each instance in view carries the lamps that reach it (count, then 3 bits an index), so a
+  // pixel works through those alone.
+  const auto nearLamps = [&](MeshInstance& inst) {
+    int count = 0, list = 0;
+    for (std::size_t l = 0; l < lamps_.size(); ++l)
+      if (lampReaches(inst.model, lamps_[l].position, std::max(lamps_[l].range, 0.1f))) list |= static_cast<int>(l) << (3 * count++);
+    inst.flags.y = static_cast<float>(count);
+    inst.flags.z = static_cast<float>(list);
+  };
   for (std::size_t i = 0; i < kPrimitiveCount; ++i) {
     const MeshBucket& bucket = frame.meshes[i];
     Visible& v = visible_[i];
     v.instances.clear();
-    auto keep = [&](std::size_t from, std::size_t to, const Frustum& volume) {
+    auto keep = [&](std::size_t from, std::size_t to, const Frustum& volume, bool lit) {
       for (std::size_t k = from; k < to; ++k) {
         const MeshInstance& inst = bucket.instances[k];
         // The primitives fit the unit cube: half its edge along each (scaled) axis bounds them.
         const float radius = 0.5f * (glm::length(glm::vec3(inst.model[0])) + glm::length(glm::vec3(inst.model[1])) +
                                      glm::length(glm::vec3(inst.model[2])));
-        if (volume.sees(glm::vec3(inst.model[3]), radius)) v.instances.push_back(inst);
+        if (!volume.sees(glm::vec3(inst.model[3]), radius)) continue;
+        v.instances.push_back(inst);
+        if (lit) nearLamps(v.instances.back());
       }
     };
-    if (inSun) keep(0, bucket.casters, *inSun);
+    if (inSun) keep(0, bucket.casters, *inSun, false);
     v.casters = v.instances.size();
-    keep(0, bucket.opaque, inView);
+    keep(0, bucket.opaque, inView, true);
     v.opaqueEnd = v.instances.size();
-    keep(bucket.opaque, bucket.instances.size(), inView);
+    keep(bucket.opaque, bucket.instances.size(), inView, true);
     // Near things first, so the depth test spares the shading of what they hide; flat ground
     // pieces lie in layers (road on street on ground): the top layer first.
     const auto opaqueBegin = v.instances.begin() + static_cast<std::ptrdiff_t>(v.casters);
@@ -195,6 +233,18 @@ void SceneRenderer::draw(const FrameContents& frame, const engine::RenderSetting
   SunView sun{glm::mat4(1.0f), 0.0f};
   if (shadows) sun = shadows_.fit(cam, aspect, frame.sun.direction, settings.shadowDistance);
   const Frustum inView = Frustum::of(viewProjection), inSun = Frustum::of(sun.viewProjection);
+
+  // The lamps that light something in view, the nearest to what the camera looks at first.
+  lamps_.clear();
+  for (const PointLight& lamp : frame.lamps)
+    if (inView.sees(lamp.position, std::max(lamp.range, 0.1f))) lamps_.push_back(lamp);
+  const glm::vec3 focus = cam.position + cam.forward * 15.0f;
+  if (lamps_.size() > kMaxLamps) {
+    std::partial_sort(lamps_.begin(), lamps_.begin() + kMaxLamps, lamps_.end(), [&](const PointLight& a, const PointLight& b) {
+      return glm::distance(a.position, focus) - a.range < glm::distance(b.position, focus) - b.range;
+    });
+    lamps_.resize(kMaxLamps);
+  }
   cull(frame, inView, shadows ? &inSun : nullptr);
 
   glEnable(GL_DEPTH_TEST);
@@ -253,20 +303,10 @@ void SceneRenderer::draw(const FrameContents& frame, const engine::RenderSetting
   shadows_.bindTexture(0);
   lit_.set("uShadowMap", 0);
 
-  // The lamps nearest to what the camera looks at.
-  std::vector<PointLight> lamps = frame.lamps;
-  const glm::vec3 focus = cam.position + cam.forward * 15.0f;
-  if (lamps.size() > kMaxLamps) {
-    std::partial_sort(lamps.begin(), lamps.begin() + kMaxLamps, lamps.end(), [&](const PointLight& a, const PointLight& b) {
-      return glm::distance(a.position, focus) - a.range < glm::distance(b.position, focus) - b.range;
-    });
-    lamps.resize(kMaxLamps);
-  }
-  lit_.set("uLampCount", static_cast<int>(lamps.size()));
-  for (std::size_t i = 0; i < lamps.size(); ++i) {
+  for (std::size_t i = 0; i < lamps_.size(); ++i) {
     const std::string index = "[" + std::to_string(i) + "]";
-    lit_.set(("uLampPosition" + index).c_str(), glm::vec4(lamps[i].position, std::max(lamps[i].range, 0.1f)));
-    lit_.set(("uLampColor" + index).c_str(), lamps[i].color);
+    lit_.set(("uLampPosition" + index).c_str(), glm::vec4(lamps_[i].position, std::max(lamps_[i].range, 0.1f)));
+    lit_.set(("uLampColor" + index).c_str(), lamps_[i].color);
   }
 
   for (std::size_t i = 0; i < kPrimitiveCount; ++i)

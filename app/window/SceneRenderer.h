@@ -37,6 +37,7 @@ class SceneRenderer {
     std::size_t casters = 0, opaqueEnd = 0;
   };
   std::array<Visible, kPrimitiveCount> visible_;
+  std::vector<PointLight> lamps_;  // the lamps of this frame, at most 8, in the order the shader gets them
   // Fills visible_ from the frame: shadow casters inside `inSun` (none without), then what
   // `inView` sees, near first; and uploads them.
   void cull(const FrameContents& frame, const Frustum& inView, const Frustum* inSun);
