@@ -304,7 +304,9 @@ void SceneRenderer::draw(const FrameContents& frame, const engine::RenderSetting
   lit_.set("uShadowMap", 0);
 
   for (std::size_t i = 0; i < lamps_.size(); ++i) {
-    const std::string index = "[" + std::to_string(i) + "]";
+    std::string index = std::to_string(i);  // appended, not "[" + ..., which g++ 12 -O3 warns on wrongly
+    index.insert(index.begin(), '[');
+    index.push_back(']');
     lit_.set(("uLampPosition" + index).c_str(), glm::vec4(lamps_[i].position, std::max(lamps_[i].range, 0.1f)));
     lit_.set(("uLampColor" + index).c_str(), lamps_[i].color);
   }
