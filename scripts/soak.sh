@@ -10,7 +10,7 @@
 # growth.
 #
 #   scripts/soak.sh                                   the full soak
-#   scripts/soak.sh --frames 50000                    the short run the tests make (ctest: reliability.soak)
+#   scripts/soak.sh --frames 300000                   the short run the tests make (ctest: reliability.soak)
 #   scripts/soak.sh --binary build/dev/crosstown      another build
 # Options: --frames N (default 1000000), --warmup SECONDS (default 60: growth counts from there, or
 # from the end of the first fifth of a run shorter than five warm-ups),
