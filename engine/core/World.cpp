@@ -5,6 +5,7 @@
 
 #include "engine/ads/AdServices.h"
 #include "engine/core/RefRemap.h"
+#include "engine/core/ScenePath.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Registry.h"
 #include "engine/scene/SceneLoad.h"
@@ -384,36 +385,7 @@ GameObject* World::find(const std::string& name) const {
   return nullptr;
 }
 
-GameObject* World::findPath(const std::string& path) const {
-  std::string rest;
-  const std::vector<GameObject*>* level = &roots_;
-  if (path.rfind("template:", 0) == 0) {
-    rest = path.substr(9);
-    level = &templates_;
-  } else if (!path.empty() && path[0] == '/') {
-    rest = path.substr(1);
-  } else {
-    return nullptr;
-  }
-  GameObject* current = nullptr;
-  std::size_t start = 0;
-  while (start <= rest.size()) {
-    const std::size_t slash = rest.find('/', start);
-    const std::string part = rest.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
-    GameObject* next = nullptr;
-    const auto& candidates = current ? current->children_ : *level;
-    for (GameObject* c : candidates)
-      if (c->name() == part && !c->destroying_) {
-        next = c;
-        break;
-      }
-    if (!next) return nullptr;
-    current = next;
-    if (slash == std::string::npos) break;
-    start = slash + 1;
-  }
-  return current;
-}
+GameObject* World::findPath(const std::string& path) const { return findByPath(roots_, templates_, path); }
 
 Component* World::firstLive(const TypeInfo& type) const {
   auto it = byType_.find(&type);

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstdio>
 
+#include "engine/core/ScenePath.h"
 #include "engine/core/World.h"
 #include "engine/scene/Registry.h"
 #include "engine/scene/SceneError.h"
@@ -554,30 +555,7 @@ void SceneBuilder::readButton(Component& c, const std::string& key, const void* 
   }
 }
 
-GameObject* SceneBuilder::resolvePath(const std::string& path) const {
-  std::string rest;
-  const std::vector<GameObject*>* level = &roots_;
-  if (path.rfind("template:", 0) == 0) {
-    rest = path.substr(9);
-    level = &templates_;
-  } else if (!path.empty() && path[0] == '/') {
-    rest = path.substr(1);
-  } else {
-    return nullptr;
-  }
-  GameObject* current = nullptr;
-  std::size_t start = 0;
-  while (true) {
-    const std::size_t slash = rest.find('/', start);
-    const std::string part = rest.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
-    const auto& candidates = current ? current->children() : *level;
-    auto it = std::find_if(candidates.begin(), candidates.end(), [&](GameObject* g) { return g->name() == part; });
-    if (it == candidates.end()) return nullptr;
-    current = *it;
-    if (slash == std::string::npos) return current;
-    start = slash + 1;
-  }
-}
+GameObject* SceneBuilder::resolvePath(const std::string& path) const { return findByPath(roots_, templates_, path); }
 
 void SceneBuilder::checkTemplateNeeds() const {
   for (const auto& [info, at] : templateNeeds_)
