@@ -343,14 +343,25 @@ void SceneBuilder::buildObject(const Work& w) {
     return;
   }
   const auto name = j.find("name");
-  if (name == j.end() || !name->is_string() || name->get_ref<const std::string&>().empty())
-    fail(w.at + "/name", "expected the object's name");
-  const std::string& text = name->get_ref<const std::string&>();
-  if (text.find('/') != std::string::npos || text.find('#') != std::string::npos)
-    fail(w.at + "/name", "an object name may not contain '/' or '#'");
-
-  GameObject& o = startObject(w, text);
+  if (name == j.end()) fail(w.at + "/name", "expected the object's name");
+  GameObject& o = startObject(w, objectName(&*name, w.at));
   readPlacement(o, &j, w.at);
+  readContents(o, &j, w);
+}
+
+// An entry's "name": text without '/' or '#' (they separate the parts of a scene path).
+const std::string& SceneBuilder::objectName(const void* raw, const std::string& at) const {
+  const json& name = *static_cast<const json*>(raw);
+  if (!name.is_string() || name.get_ref<const std::string&>().empty()) fail(at + "/name", "expected the object's name");
+  const std::string& text = name.get_ref<const std::string&>();
+  if (text.find('/') != std::string::npos || text.find('#') != std::string::npos)
+    fail(at + "/name", "an object name may not contain '/' or '#'");
+  return text;
+}
+
+// An entry's components, added to `o`, and its children, queued to be built below it.
+void SceneBuilder::readContents(GameObject& o, const void* raw, const Work& w) {
+  const json& j = *static_cast<const json*>(raw);
   if (const auto comps = j.find("components"); comps != j.end()) {
     if (!comps->is_array()) fail(w.at + "/components", "expected an array of components");
     for (std::size_t i = 0; i < comps->size(); ++i)
@@ -368,15 +379,8 @@ void SceneBuilder::buildObject(const Work& w) {
 void SceneBuilder::copyObject(const Work& w, const GameObject& source) {
   const json* entry = w.object;
   std::string name = source.name();
-  if (entry) {
-    if (const auto n = entry->find("name"); n != entry->end()) {
-      if (!n->is_string() || n->get_ref<const std::string&>().empty())
-        fail(w.at + "/name", "expected the object's name");
-      name = n->get<std::string>();
-      if (name.find('/') != std::string::npos || name.find('#') != std::string::npos)
-        fail(w.at + "/name", "an object name may not contain '/' or '#'");
-    }
-  }
+  if (entry)
+    if (const auto n = entry->find("name"); n != entry->end()) name = objectName(&*n, w.at);
   GameObject& o = startObject(w, name);
   o.tag_ = source.tag_;
   o.activeSelf_ = source.activeSelf_;
@@ -397,18 +401,7 @@ void SceneBuilder::copyObject(const Work& w, const GameObject& source) {
     if (w.isDefinition) definitionRefs_.emplace(r.component, std::move(r));  // a copy inside a definition
     else refs_.push_back(std::move(r));
   }
-  if (entry) {
-    if (const auto comps = entry->find("components"); comps != entry->end()) {
-      if (!comps->is_array()) fail(w.at + "/components", "expected an array of components");
-      for (std::size_t i = 0; i < comps->size(); ++i)
-        addComponent(o, &(*comps)[i], w.at + "/components/" + std::to_string(i));
-    }
-    if (const auto kids = entry->find("children"); kids != entry->end()) {
-      if (!kids->is_array()) fail(w.at + "/children", "expected an array of objects");
-      for (std::size_t i = kids->size(); i-- > 0;)
-        work_.push_back({&(*kids)[i], &o, w.at + "/children/" + std::to_string(i), w.isTemplate, w.isDefinition});
-    }
-  }
+  if (entry) readContents(o, entry, w);
   for (std::size_t i = source.children_.size(); i-- > 0;)
     work_.push_back({nullptr, &o, std::string(), w.isTemplate, w.isDefinition, source.children_[i]});
 }

@@ -76,6 +76,8 @@ class SceneBuilder {
   void buildObject(const Work& w);
   GameObject& startObject(const Work& w, const std::string& name);
   void readPlacement(GameObject& o, const void* json, const std::string& at);
+  const std::string& objectName(const void* json, const std::string& at) const;
+  void readContents(GameObject& o, const void* json, const Work& w);
   void copyObject(const Work& w, const GameObject& source);
   Definition& definitionFor(const void* json, const std::string& at);
   std::size_t countObjects(const void* list, std::string& at);
