@@ -73,7 +73,7 @@ void PathFollower::measure(bool cycle) {
 
 void PathFollower::place() {
   if (points.size() < 2) return;
-  const bool cycle = loopMode.size() == 5 && loopMode.compare("cycle") == 0;
+  const bool cycle = loopMode == "cycle";
   if (!measuredAs(cycle)) measure(cycle);
   const float total = length_;
   if (total <= 0.0f) return;
