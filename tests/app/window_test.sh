@@ -84,12 +84,15 @@ def colours(pix, w, h, step=7):
 PY
 export PYTHONPATH="$work"
 
-# ---- a menu, a Play, a tap: the bus drives --------------------------------------------------
-cat >"$work/run.txt" <<'EOF'
-# The start-up cover goes once the game scene has set itself up; then the main menu is left.
-wait-hidden /Canvas/StartCover 120
+# Every window script starts at the main menu: the start-up cover goes once the game scene has set
+# itself up, and the day's chest, if it opens, is closed.
+to_menu='wait-hidden /Canvas/StartCover 120
 wait-visible /Canvas/MainMenuButtons/Play 120
-click-if-visible /Canvas/MenuDialogs/ChestDialog/Panel/Close
+click-if-visible /Canvas/MenuDialogs/ChestDialog/Panel/Close'
+
+# ---- a menu, a Play, a tap: the bus drives --------------------------------------------------
+cat >"$work/run.txt" <<EOF
+$to_menu
 wait 0.5
 capture menu.png
 click /Canvas/MainMenuButtons/Play
@@ -209,9 +212,7 @@ EOF
 chmod +x "$work/bin/xdg-open"
 link="https://example.com/a?b=1;touch\${IFS}$work/pwned&c=\$(id)"
 cat >"$work/outside.txt" <<EOF
-wait-hidden /Canvas/StartCover 120
-wait-visible /Canvas/MainMenuButtons/Play 120
-click-if-visible /Canvas/MenuDialogs/ChestDialog/Panel/Close
+$to_menu
 wait 1
 # A rewarded video for cash: closed before its countdown it pays nothing, watched it pays.
 print-store UserCash
@@ -285,10 +286,8 @@ sys.exit(0 if playing >= 3 and max(loudness) > 0.03 and max(map(abs, samples)) <
 PY
 
 # ---- no sound device, a landscape window, a finger: the game goes on ------------------------
-cat >"$work/silent.txt" <<'EOF'
-wait-hidden /Canvas/StartCover 120
-wait-visible /Canvas/MainMenuButtons/Play 120
-click-if-visible /Canvas/MenuDialogs/ChestDialog/Panel/Close
+cat >"$work/silent.txt" <<EOF
+$to_menu
 wait 0.5
 capture-window letterbox.png
 touch /Canvas/MainMenuButtons/Play
@@ -312,10 +311,8 @@ sys.exit(0 if (w, h) == (800, 600) and bars == {(0, 0, 0)} and len(middle) > 100
 PY
 
 # ---- the inspector switches objects and components: the development camera ----------------
-cat >"$work/inspect.txt" <<'EOF'
-wait-hidden /Canvas/StartCover 120
-wait-visible /Canvas/MainMenuButtons/Play 120
-click-if-visible /Canvas/MenuDialogs/ChestDialog/Panel/Close
+cat >"$work/inspect.txt" <<EOF
+$to_menu
 wait 0.5
 capture game-camera.png
 inspect /DevFlyCam
