@@ -29,10 +29,10 @@
 namespace app {
 
 namespace {
-constexpr float kDt = 1.0f / 60.0f;
+constexpr float kDt = engine::Time::kFixedStep;
 constexpr int kReaction = 12;    // a player needs about a fifth of a second to react
 constexpr float kHorizon = 6.0f; // seconds of a vehicle's course worth following
-constexpr int kGlideFrames = 60 * 6;
+constexpr int kGlideFrames = engine::Time::kStepsPerSecond * 6;
 constexpr int kStayFrames = 45;
 constexpr std::size_t kBlock = 8;  // frames of a leg whose boxes are ruled out together
 
@@ -489,7 +489,7 @@ BotReport Bot::play(int runs, std::uint64_t maxFrames) {
   const auto start = std::chrono::steady_clock::now();
   startCash_ = storedInt(game::kUserCash);
   startDiamonds_ = storedInt(game::kDiamond);
-  int settle = 60 * 6;  // the loading screen and the start-up attract sequence play first
+  int settle = engine::Time::kStepsPerSecond * 6;  // the loading screen and the start-up attract sequence play first
   while (report_.runs < runs && report_.frames < maxFrames) {
     refreshIndex();
     // The traffic is watched while the bus stands, on the turns that act and the ones just
@@ -541,7 +541,7 @@ void Bot::printReport(const BotReport& r, std::ostream& out) {
   row("buses owned (bought this session)", std::to_string(r.busesOwned) + " (" + std::to_string(r.busesBought) + ")");
   row("chest rewards collected", std::to_string(r.chestsCollected));
   std::snprintf(line, sizeof line, "%llu (%.0fx real time)", static_cast<unsigned long long>(r.frames),
-                r.seconds > 0 ? static_cast<double>(r.frames) / 60.0 / r.seconds : 0.0);
+                r.seconds > 0 ? static_cast<double>(r.frames) / engine::Time::kStepsPerSecond / r.seconds : 0.0);
   row("frames simulated", line);
 }
 

@@ -14,7 +14,7 @@ int runHeadless(engine::World& world, const HeadlessOptions& options, std::ostre
   const auto start = std::chrono::steady_clock::now();
   std::uint64_t stepped = 0;
   for (; stepped < options.frames; ++stepped) {
-    world.step(1.0f / 60.0f);
+    world.step(engine::Time::kFixedStep);
     if (options.profile) {
       const engine::PhaseTimes& p = world.lastPhaseTimes();
       total.clocks += p.clocks;
@@ -32,7 +32,8 @@ int runHeadless(engine::World& world, const HeadlessOptions& options, std::ostre
   const double fps = seconds > 0 ? static_cast<double>(stepped) / seconds : 0.0;
   char line[200];
   std::snprintf(line, sizeof line, "%llu frames (%.1f s of game time) in %.3f s: %.0f frames per second, %.0fx real time\n",
-                static_cast<unsigned long long>(stepped), static_cast<double>(stepped) / 60.0, seconds, fps, fps / 60.0);
+                static_cast<unsigned long long>(stepped), static_cast<double>(stepped) / engine::Time::kStepsPerSecond, seconds, fps,
+                fps / engine::Time::kStepsPerSecond);
   out << line;
   if (options.profile && stepped > 0) {
     const double n = static_cast<double>(stepped) * 1e-6;  // per frame, in microseconds

@@ -11,6 +11,7 @@
 
 #include "app/Scenario.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/scene/Value.h"
 
 namespace engine {
@@ -65,7 +66,7 @@ class ScenarioRun {
   std::vector<bool> accounted_;          // matched by an `expect log`
   std::size_t logCursor_ = 0;
   std::vector<std::pair<std::string, std::string>> adsSettings_;  // replayed after restart-process
-  double dt_ = 1.0 / 60.0;
+  double dt_ = 1.0 / engine::Time::kStepsPerSecond;  // the fixed step, in double as "dt" reads it
   std::uint32_t seed_ = 0;
   int failures_ = 0;
 };

@@ -168,7 +168,7 @@ int main(int argc, char** argv) {
         if (line.level == engine::LogLine::Level::Error) printLine(line);
       });
       app::Bot player(world, seed, std::cout);
-      const std::uint64_t limit = framesOpt->count() ? frames : static_cast<std::uint64_t>(runs) * 60 * 60 * 10;
+      const std::uint64_t limit = framesOpt->count() ? frames : static_cast<std::uint64_t>(runs) * engine::Time::kStepsPerSecond * 60 * 10;
       const app::BotReport report = player.play(runs, limit);
       app::Bot::printReport(report, std::cout);
       const std::size_t errors = world.log().errorCount();
@@ -176,7 +176,7 @@ int main(int argc, char** argv) {
       return errors > 0 ? 1 : 0;
     }
     app::HeadlessOptions options;
-    options.frames = framesOpt->count() ? frames : static_cast<std::uint64_t>((secondsOpt->count() ? seconds : 30.0) * 60.0 + 0.5);
+    options.frames = framesOpt->count() ? frames : static_cast<std::uint64_t>((secondsOpt->count() ? seconds : 30.0) * engine::Time::kStepsPerSecond + 0.5);
     options.profile = profile;
     const int code = app::runHeadless(world, options, std::cout);
     if (!world.loadError().empty()) std::cerr << "crosstown: " << world.loadError() << "\n";

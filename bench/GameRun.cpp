@@ -70,7 +70,7 @@ GameRun::GameRun(int trafficFactor) {
 }
 
 void GameRun::stepSeconds(float seconds) {
-  for (int i = 0; i < static_cast<int>(seconds * 60.0f + 0.5f); ++i) step();
+  for (int i = 0; i < static_cast<int>(seconds * engine::Time::kStepsPerSecond + 0.5f); ++i) step();
 }
 
 void GameRun::multiplyTraffic(int factor) {

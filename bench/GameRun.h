@@ -30,7 +30,7 @@ class GameRun {
   /// True while the run goes on (no fail, revive or completion dialog shown).
   bool runInProgress() const;
 
-  static constexpr float kDt = 1.0f / 60.0f;
+  static constexpr float kDt = engine::Time::kFixedStep;
 
  private:
   void stepSeconds(float seconds);

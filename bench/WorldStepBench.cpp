@@ -34,10 +34,10 @@ void WorldStepWithMovingColliders(benchmark::State& state) {
   engine::GameObject& bus = world.createObject("Bus");
   bus.addComponent<engine::BoxCollider>().size = {2.5f, 2.0f, 6.0f};
   bus.addComponent<engine::Rigidbody>();
-  world.step(1.0f / 60.0f);
+  world.step(engine::Time::kFixedStep);
   for (auto _ : state) {
     bus.transform().localPosition.z += 0.05f;
-    world.step(1.0f / 60.0f);
+    world.step(engine::Time::kFixedStep);
   }
   state.SetItemsProcessed(state.iterations() * count);
   state.counters["colliders"] = count;

@@ -35,7 +35,7 @@ fs::path smallContent(const fs::path& dataDir) {
 
 // Whether the script stays within ten seconds of 1/60 s frames and loads scenes by number only.
 bool withinBudget(const app::Scenario& s) {
-  double dt = 1.0 / 60.0, frames = 0;
+  double dt = 1.0 / engine::Time::kStepsPerSecond, frames = 0;
   for (const app::ScenarioCommand& c : s.commands) {
     const std::string& v = c.verb();
     if (v == "dt") dt = std::strtod(c.arg(0).text.c_str(), nullptr);

@@ -110,7 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   int frames = 0;
   while (frames < kFrames) {
     const int wait = in.ConsumeIntegralInRange(1, 40);
-    for (int f = 0; f < wait && frames < kFrames; ++f, ++frames) world->step(1.0f / 60.0f);
+    for (int f = 0; f < wait && frames < kFrames; ++f, ++frames) world->step(engine::Time::kFixedStep);
     if (in.remaining_bytes() == 0) continue;
     const int action = in.ConsumeIntegralInRange<int>(0, static_cast<int>(kButtonCount) + 1);
     if (action == static_cast<int>(kButtonCount)) {

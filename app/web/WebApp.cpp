@@ -26,7 +26,7 @@ namespace app {
 
 namespace {
 
-constexpr float kStep = 1.0f / 60.0f;  // game time per world step
+constexpr float kStep = engine::Time::kFixedStep;  // game time per world step
 constexpr int kMaxStepsPerFrame = 5;
 constexpr double kLongestFrame = 0.25;        // seconds; a tab coming back does not replay its absence
 constexpr float kMouseAxisPerPoint = 0.1f;    // "Mouse X"/"Mouse Y" units per CSS pixel moved

@@ -38,7 +38,7 @@ namespace app {
 
 namespace {
 
-constexpr float kStep = 1.0f / 60.0f;  // game time per world step
+constexpr float kStep = engine::Time::kFixedStep;  // game time per world step
 constexpr int kMaxStepsPerFrame = 5;
 constexpr float kMouseAxisPerPoint = 0.1f;  // "Mouse X"/"Mouse Y" units per screen point moved
 constexpr const char* kRegularFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";

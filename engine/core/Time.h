@@ -8,6 +8,11 @@ namespace engine {
 
 /// Frame times in seconds. Written by World::step; timeScale is the one field scripts set.
 struct Time {
+  /// World steps per second of game time. The app's loop, the bot, the scenario runner and the
+  /// tests all step the world at this fixed rate, so a run plays (and replays) the same on every display.
+  static constexpr int kStepsPerSecond = 60;
+  /// Seconds of game time per world step (scaled and unscaled alike at timeScale 1).
+  static constexpr float kFixedStep = 1.0f / kStepsPerSecond;
   /// Longest frame the world accepts; a longer real frame is clamped (a stall must not teleport).
   static constexpr float kMaxDelta = 1.0f / 3.0f;
 

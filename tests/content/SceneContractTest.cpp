@@ -68,7 +68,7 @@ namespace {
 using engine::GameObject;
 
 const std::filesystem::path kContent = CROSSTOWN_CONTENT_DIR;
-constexpr float kFrame = 1.0f / 60.0f;
+constexpr float kFrame = engine::Time::kFixedStep;
 
 /// The game's script registry, as the executable builds it.
 engine::Registry& registry() {
@@ -495,7 +495,7 @@ TEST_F(GameSceneContract, LinksAreHttpsAndTheAdIdentifiersAreSet) {
 }
 
 TEST_F(GameSceneContract, TheStartUpRunsWithoutAScriptErrorAndLeavesAFreshRunAtTheMenu) {
-  for (int frame = 0; frame < 6 * 60; ++frame) world->step(kFrame);
+  for (int frame = 0; frame < 6 * engine::Time::kStepsPerSecond; ++frame) world->step(kFrame);
   for (const auto& line : world->log().lines())
     EXPECT_NE(line.level, engine::LogLine::Level::Error) << line.text;
   GamePlayHandler& run = handler();
@@ -587,7 +587,7 @@ TEST(LoadingSceneContract, TheBuildListStartsWithTheLoadingSceneWhichHandsOverTo
   EXPECT_EQ(world.findObjectsOfType<LoadingStarter>().size(), 1u);
 
   int frames = 0;
-  while (world.sceneFile() != "game.json" && frames < 20 * 60) {
+  while (world.sceneFile() != "game.json" && frames < 20 * engine::Time::kStepsPerSecond) {
     world.step(kFrame);
     ++frames;
   }

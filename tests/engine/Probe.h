@@ -63,7 +63,7 @@ class EngineTest : public ::testing::Test {
     p.label = label;
     return p;
   }
-  void frame(int n = 1, float dt = 1.0f / 60.0f) {
+  void frame(int n = 1, float dt = engine::Time::kFixedStep) {
     for (int i = 0; i < n; ++i) world->step(dt);
   }
   std::vector<std::string> take() {

@@ -30,7 +30,7 @@ class CapturingOutsideWorld : public engine::HeadlessOutsideWorld {
 /// One launch of the game scene over a store the test prepares.
 class GameSession {
  public:
-  static constexpr float kFrame = 1.0f / 60.0f;
+  static constexpr float kFrame = engine::Time::kFixedStep;
 
   /// A world on the real content; the scene is not loaded yet (fill the store first).
   GameSession();

@@ -348,7 +348,7 @@ class HostileStore : public ::testing::TestWithParam<HostileCase> {
     for (int crash = 0; crash < 2; ++crash) {
       const int cashBefore = game.cash();
       int frames = 0;
-      while (!game.visible("/Canvas/RunDialogs/FailDialog") && frames++ < 60 * 120) {
+      while (!game.visible("/Canvas/RunDialogs/FailDialog") && frames++ < engine::Time::kStepsPerSecond * 120) {
         if (frames % 15 == 0) game.press("/Canvas/GamePlayButtons/TapArea");
         game.frames(1);
       }

@@ -80,7 +80,7 @@ void playOn(GameSession& g) {
   }
 }
 
-bool tapUntil(GameSession& g, const std::string& dialog, int limitFrames = 60 * 120) {
+bool tapUntil(GameSession& g, const std::string& dialog, int limitFrames = engine::Time::kStepsPerSecond * 120) {
   for (int f = 0; f < limitFrames && !g.visible(dialog); ++f) {
     if (f % 15 == 0) g.press("/Canvas/GamePlayButtons/TapArea");
     g.frames(1);
@@ -299,7 +299,7 @@ TEST(InputAbuse, AThousandTapsASecondForAMinuteOfPlay) {
   g.launch();
   ASSERT_TRUE(g.press("/Canvas/MenuDialogs/ChestDialog/Panel/Close"));
   const glm::vec2 tapAt = g.object("/Canvas/GamePlayButtons/TapArea").getComponent<engine::UIRect>()->center;
-  constexpr int kFrames = 60 * 60;
+  constexpr int kFrames = engine::Time::kStepsPerSecond * 60;
   int taps = 0, runs = 0, drivingTaps = 0;
   std::size_t errorsBefore = g.errors().size();
   for (int f = 0; f < kFrames; ++f) {
@@ -311,7 +311,8 @@ TEST(InputAbuse, AThousandTapsASecondForAMinuteOfPlay) {
     const int waypoint = game::CarClass::i;
     const int score = game::checkPosScript::CurrentScore;
     // 1000 a second: 16 or 17 in each frame of 1/60 s.
-    const int now = (f + 1) * 1000 / 60 - f * 1000 / 60;
+    constexpr int kRate = engine::Time::kStepsPerSecond;
+    const int now = (f + 1) * 1000 / kRate - f * 1000 / kRate;
     for (int t = 0; t < now; ++t) g.world->input().pointerPress(tapAt);
     taps += now;
     drivingTaps += driving && !newRun ? now : 0;

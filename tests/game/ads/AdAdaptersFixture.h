@@ -55,7 +55,7 @@ struct AdAdaptersWorld {
 
   engine::AdServices& ads() { return world->ads(); }
   void frame(int n = 1) {
-    for (int i = 0; i < n; ++i) world->step(1.0f / 60.0f);
+    for (int i = 0; i < n; ++i) world->step(engine::Time::kFixedStep);
   }
 
   /// Number of log lines equal to `text`.

@@ -44,9 +44,9 @@ class MainMenuScriptTest : public ::testing::Test {
     frame();
   }
   void frame(int n = 1) {
-    for (int i = 0; i < n; ++i) world->step(1.0f / 60.0f);
+    for (int i = 0; i < n; ++i) world->step(engine::Time::kFixedStep);
   }
-  void waitSeconds(float seconds) { frame(static_cast<int>(seconds * 60.0f + 0.5f)); }
+  void waitSeconds(float seconds) { frame(static_cast<int>(seconds * engine::Time::kStepsPerSecond + 0.5f)); }
 
   game::MainMenuScript& menu() { return *world->allOfType<game::MainMenuScript>().at(0); }
   engine::GameObject& object(const std::string& path) {

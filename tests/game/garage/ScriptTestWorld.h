@@ -43,7 +43,7 @@ class RecordingOutsideWorld : public engine::HeadlessOutsideWorld {
 /// One launch of the game at a time over a store that persists between launches.
 class ScriptTestWorld {
  public:
-  static constexpr float kFrame = 1.0f / 60.0f;
+  static constexpr float kFrame = engine::Time::kFixedStep;
 
   ScriptTestWorld() {
     game::registerGameTypes(registry);

@@ -36,7 +36,7 @@ inline engine::Registry& gameRegistry() {
 
 class RunWorld : public ::testing::Test {
  protected:
-  static constexpr float kFrame = 1.0f / 60.0f;
+  static constexpr float kFrame = engine::Time::kFixedStep;
 
   RunWorld() {
     gameRegistry().restoreStatics();
@@ -66,7 +66,7 @@ class RunWorld : public ::testing::Test {
     for (int k = 0; k < n; ++k) world->step(dt);
   }
   /// Runs frames of 1/60 s until `s` seconds of unscaled time have passed.
-  void seconds(float s) { frames(static_cast<int>(s * 60.0f + 0.5f)); }
+  void seconds(float s) { frames(static_cast<int>(s * engine::Time::kStepsPerSecond + 0.5f)); }
 
   engine::GameObject& at(const std::string& path) const {
     engine::GameObject* o = world->findPath(path);

@@ -50,7 +50,7 @@ TEST_F(BusMotionTest, TapDuringALegChangesNothing) {
 }
 
 TEST_F(BusMotionTest, GlidesAShareOfTheRemainingWayAndStandsStillWhilePaused) {
-  bus().speed = 6.0f;  // a tenth of the way per 1/60 s frame
+  bus().speed = engine::Time::kStepsPerSecond / 10.0f;  // a tenth of the way per frame
   bus().onTapClick();
   frames(1);
   EXPECT_NEAR(busAt().z, 1.0f, 1e-4f);
@@ -64,7 +64,7 @@ TEST_F(BusMotionTest, GlidesAShareOfTheRemainingWayAndStandsStillWhilePaused) {
   EXPECT_NEAR(CarClass::Distance, 8.1f, 1e-4f);
 
   world->time().timeScale = 1.0f;
-  bus().speed = 60.0f;  // frame time x speed = 1: lands on the waypoint
+  bus().speed = static_cast<float>(engine::Time::kStepsPerSecond);  // frame time x speed = 1: lands on the waypoint
   frames(1);
   EXPECT_EQ(busAt(), waypoint(0).position());
   EXPECT_EQ(CarClass::Distance, 0.0f);
