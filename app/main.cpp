@@ -23,7 +23,7 @@
 #include "engine/store/SqliteStore.h"
 #include "game/register.h"
 #ifdef CROSSTOWN_WITH_WINDOW
-#include "app/window/WindowApp.h"
+#include "app/desktop/WindowApp.h"
 #endif
 
 namespace {

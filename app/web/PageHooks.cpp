@@ -10,7 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/web/WebApp.h"
-#include "app/window/UiLayout.h"
+#include "app/render/UiLayout.h"
 #include "engine/ads/AdServices.h"
 #include "engine/core/World.h"
 #include "engine/store/ProgressStore.h"

@@ -6,40 +6,27 @@
 #include <cmath>
 #include <exception>
 
+#include "app/render/AdOverlayView.h"
+#include "app/render/AudioOutput.h"
+#include "app/render/DrawTarget.h"
+#include "app/render/GameView.h"
+#include "app/render/Gl.h"
+#include "app/render/UiLayout.h"
+#include "app/render/UiRenderer.h"
 #include "app/web/BrowserOutsideWorld.h"
 #include "app/web/Page.h"
-#include "app/window/AdOverlayView.h"
-#include "app/window/AudioOutput.h"
-#include "app/window/DrawTarget.h"
-#include "app/window/FontAtlas.h"
-#include "app/window/Gl.h"
-#include "app/window/SceneRenderer.h"
-#include "app/window/UiLayout.h"
-#include "app/window/UiRenderer.h"
-#include "app/window/UiView.h"
+#include "app/web/WebAudioDevice.h"
 #include "engine/ads/AdServices.h"
 #include "engine/core/World.h"
 #include "engine/input/Key.h"
-#include "engine/media/TrailRenderer.h"
 
 namespace app {
 
 namespace {
 
-constexpr float kStep = engine::Time::kFixedStep;  // game time per world step
-constexpr int kMaxStepsPerFrame = 5;
-constexpr double kLongestFrame = 0.25;        // seconds; a tab coming back does not replay its absence
 constexpr float kMouseAxisPerPoint = 0.1f;    // "Mouse X"/"Mouse Y" units per CSS pixel moved
 constexpr double kMostCanvasPixels = 1920.0;  // the canvas's longer side at most: sharp, yet cheap to fill
 constexpr unsigned kFramesPerErrorCheck = 300;
-// The 3D scene's resolution follows the frame rate, judged over windows of a second: below
-// kSlowFps it steps down (to kLowestScale across at the least), and after kFastWindows windows in a
-// row at kFastFps or more (a 60 Hz screen with time to spare) it steps back up.
-constexpr double kSlowFps = 45.0, kFastFps = 57.0;
-constexpr int kFastWindows = 3;
-constexpr float kLowestScale = 0.5f, kScaleDown = 0.8f, kScaleUp = 1.15f;
-constexpr const char* kRegularFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-constexpr const char* kBoldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
 // The browser's back (a phone's back gesture) becomes the game's back key. The page keeps one
 // history entry of its own to catch it with; it is added at the first gesture, since browsers
@@ -84,21 +71,11 @@ engine::Key gameKey(const std::string& code) {
 
 }  // namespace
 
-// The GL objects: made once the context exists; they live as long as the page.
-struct WebApp::Graphics {
-  Graphics() : fonts(kRegularFont, kBoldFont), ui(fonts) {}
-  SceneRenderer scene;
-  FontAtlas fonts;
-  UiRenderer ui;
-};
-
 WebApp::WebApp(engine::World& world, BrowserOutsideWorld& outside, bool adaptiveResolution)
-    : world_(world), outside_(outside), adaptive_(adaptiveResolution) {}
+    : world_(world), outside_(outside), loop_(world), resolution_(adaptiveResolution) {}
 
 WebApp::~WebApp() {
-  sceneBuffer_.reset();
-  uiView_.reset();
-  gfx_.reset();
+  view_.reset();
   audio_.reset();
   if (context_ > 0) emscripten_webgl_destroy_context(context_);
 }
@@ -123,18 +100,17 @@ bool WebApp::open(std::string& error) {
   emscripten_webgl_make_context_current(context_);
   fitCanvas();
   try {
-    gfx_ = std::make_unique<Graphics>();
+    view_ = std::make_unique<GameView>([this](const std::string& line) { world_.log().error(line); });
   } catch (const std::exception& e) {
     error = std::string("cannot set up drawing: ") + e.what();
     return false;
   }
-  sceneBuffer_ = std::make_unique<SceneBuffer>();
-  uiView_ = std::make_unique<UiView>(gfx_->ui, [this](const std::string& line) { world_.log().error(line); });
-  audio_ = std::make_unique<AudioOutput>();
+  audio_ = std::make_unique<AudioOutput>(std::make_unique<WebAudioDevice>());
   installInput();
   crosstown_back_install();
   world_.ads().setInteractive(true);
-  last_ = windowStart_ = seconds();
+  loop_.beginFrame(seconds());
+  resolution_.frameDrawn(seconds());
 
   world_.log().info("browser: " + std::to_string(width_) + "x" + std::to_string(height_) + " px, " +
                     reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
@@ -250,7 +226,7 @@ EM_BOOL WebApp::onContextLost(int, const void*, void* self) {
 void WebApp::press(glm::vec2 pixels) {
   if (stopped_) return;
   const glm::vec2 reference = UiLayout::fit(static_cast<float>(width_), static_cast<float>(height_)).toReference(pixels);
-  if (covering_) {
+  if (loop_.covering()) {
     if (AdOverlayView::hitsClose(reference)) closeAd();
     return;
   }
@@ -259,7 +235,7 @@ void WebApp::press(glm::vec2 pixels) {
 
 // The back key: closes a full-screen ad, as on a phone; otherwise it is the game's.
 void WebApp::back() {
-  if (covering_)
+  if (loop_.covering())
     closeAd();
   else
     world_.input().pressKey(engine::Key::Escape);
@@ -275,105 +251,40 @@ void WebApp::key(const char* code, bool down, bool repeat) {
   const engine::Key k = gameKey(code);
   if (k == engine::Key::Escape)
     back();
-  else if (!covering_)
+  else if (!loop_.covering())
     world_.input().pressKey(k);
 }
 
-void WebApp::closeAd() {
-  const auto ad = world_.ads().current();
-  world_.ads().closeCurrent(ad && seconds() - adShownAt_ >= ad->countdownSeconds);
-}
+void WebApp::closeAd() { loop_.closeAd(seconds()); }
 
 void WebApp::advanceWorld(double realDt) {
-  const bool covering = world_.ads().covering();
-  if (covering && !covering_) adShownAt_ = seconds();
-  covering_ = covering;
-  if (covering_) {
-    // As on a phone, the game stands still under a full-screen ad.
-    accumulator_ = 0.0;
-    motion_ = glm::vec2(0.0f);
-    return;
-  }
-  accumulator_ += realDt;
-  int steps = 0;
   auto held = [&](const char* a, const char* b) { return held_.count(a) || held_.count(b) ? 1.0f : 0.0f; };
-  while (accumulator_ >= kStep && steps < kMaxStepsPerFrame && !world_.ads().covering()) {
+  loop_.advance(realDt, seconds(), [&] {
     engine::Input& input = world_.input();
     input.setAxis("Mouse X", motion_.x * kMouseAxisPerPoint);
     input.setAxis("Mouse Y", -motion_.y * kMouseAxisPerPoint);  // up is positive
     motion_ = glm::vec2(0.0f);
     input.setAxis("Horizontal", held("ArrowRight", "KeyD") - held("ArrowLeft", "KeyA"));
     input.setAxis("Vertical", held("ArrowUp", "KeyW") - held("ArrowDown", "KeyS"));
-    world_.step(kStep);
-    for (const auto& trail : world_.findObjectsOfType<engine::TrailRenderer>()) trail->record();
-    accumulator_ -= kStep;
-    ++steps;
-  }
-  // Drawing that cannot keep up slows the game down rather than making it jump.
-  if (steps == kMaxStepsPerFrame) accumulator_ = std::min(accumulator_, static_cast<double>(kStep));
+  });
+  if (loop_.covering()) motion_ = glm::vec2(0.0f);  // no motion piles up under an ad
 }
 
 void WebApp::drawContent(const DrawTarget& target, const UiLayout& layout) {
-  walker_.walk(world_, world_.time().time, frame_);
-  if (frame_.camera.present && sceneScale_ < 1.0f) {
-    const int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(target.width) * sceneScale_)));
-    const int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(target.height) * sceneScale_)));
-    gfx_->scene.draw(frame_, world_.renderSettings(), sceneBuffer_->target(w, h), world_.time().time);
-    sceneBuffer_->present(target);
-  } else if (frame_.camera.present) {
-    gfx_->scene.draw(frame_, world_.renderSettings(), target, world_.time().time);
-  } else {
-    // No camera (the loading screen): an even backdrop under the UI.
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(target.x, target.y, target.width, target.height);
-    glClearColor(0.08f, 0.09f, 0.12f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glDisable(GL_SCISSOR_TEST);
-  }
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  glViewport(0, 0, width_, height_);
-  UiRenderer& ui = gfx_->ui;
-  // The game's UI stays on its layout; the ad overlay may cover the bars too.
-  glEnable(GL_SCISSOR_TEST);
-  glScissor(target.x, target.y, target.width, target.height);
-  ui.begin(width_, height_);
   PointerState pointer;
-  if (pointer_.inside && !covering_) {
+  if (pointer_.inside && !loop_.covering()) {
     pointer.present = true;
     pointer.reference = layout.toReference(pointer_.position);
     pointer.down = pointer_.down;
   }
-  uiView_->draw(frame_.ui, layout, pointer, seconds());
-  ui.end();
-  glDisable(GL_SCISSOR_TEST);
-  if (!covering_) return;
+  view_->draw(world_, target, layout, width_, height_, pointer, seconds(), resolution_.scale());
+  if (!loop_.covering()) return;
   if (const auto ad = world_.ads().current()) {
+    UiRenderer& ui = view_->ui();
     ui.begin(width_, height_);
-    AdOverlayView::draw(ui, *ad, seconds() - adShownAt_, layout, width_, height_);
+    AdOverlayView::draw(ui, *ad, loop_.adShownFor(seconds()), layout, width_, height_);
     ui.end();
   }
-}
-
-void WebApp::adaptResolution(double now) {
-  if (!adaptive_) return;
-  ++windowFrames_;
-  const double elapsed = now - windowStart_;
-  if (elapsed < 1.0) return;
-  const double fps = windowFrames_ / elapsed;
-  windowStart_ = now;
-  windowFrames_ = 0;
-  const float before = sceneScale_;
-  if (fps < kSlowFps) {
-    fastWindows_ = 0;
-    sceneScale_ = std::max(kLowestScale, sceneScale_ * kScaleDown);
-  } else if (fps >= kFastFps && sceneScale_ < 1.0f && ++fastWindows_ >= kFastWindows) {
-    fastWindows_ = 0;
-    sceneScale_ = std::min(1.0f, sceneScale_ * kScaleUp);
-  }
-  if (sceneScale_ != before)
-    world_.log().info("browser: the 3D scene is drawn at " + std::to_string(std::lround(sceneScale_ * 100.0f)) +
-                      "% of the screen's resolution (" + std::to_string(std::lround(fps)) + " frames per second)");
 }
 
 void WebApp::draw() {
@@ -392,8 +303,7 @@ void WebApp::draw() {
 void WebApp::frame() {
   if (stopped_) return;
   const double now = seconds();
-  const double dt = std::min(now - last_, kLongestFrame);
-  last_ = now;
+  const double dt = loop_.beginFrame(now);
   for (int presses = crosstown_back_take(); presses > 0; --presses) back();
   try {
     advanceWorld(dt);
@@ -406,9 +316,12 @@ void WebApp::frame() {
     stop("failed", world_.loadError());
     return;
   }
-  audio_->sync(world_, world_.audioPaused() || covering_);
+  audio_->sync(world_, world_.audioPaused() || loop_.covering());
   fitCanvas();
-  adaptResolution(now);
+  if (resolution_.frameDrawn(now))
+    world_.log().info("browser: the 3D scene is drawn at " + std::to_string(std::lround(resolution_.scale() * 100.0f)) +
+                      "% of the screen's resolution (" + std::to_string(std::lround(resolution_.lastFps())) +
+                      " frames per second)");
   draw();
   // Asking WebGL for errors waits for the whole frame to be drawn, so it is asked now and then.
   if (framesDrawn_++ % kFramesPerErrorCheck == 0)

@@ -3,7 +3,8 @@
 // letterboxed inside it, sharp on high-density phone screens), touch, mouse and keys through
 // emscripten's html5 events, the browser's back as the back key, Web Audio for the synthesizer,
 // the full-screen ad overlay, and a World stepped at a fixed 60 steps per second of game time
-// from the page's animation frames. The renderer and the synthesizer are the window's own.
+// from the page's animation frames. The renderer, the synthesizer and the frame loop are the
+// desktop's own (app/render, app/FrameLoop).
 
 #include <memory>
 #include <set>
@@ -12,9 +13,8 @@
 #include <emscripten/html5.h>
 #include <glm/vec2.hpp>
 
-#include "app/web/SceneBuffer.h"
-#include "app/window/FrameContents.h"
-#include "app/window/SceneWalker.h"
+#include "app/FrameLoop.h"
+#include "app/ResolutionControl.h"
 
 namespace engine {
 class World;
@@ -24,7 +24,7 @@ namespace app {
 
 class BrowserOutsideWorld;
 class AudioOutput;
-class UiView;
+class GameView;
 struct UiLayout;
 struct DrawTarget;
 
@@ -49,7 +49,6 @@ class WebApp {
   void frame();
 
  private:
-  struct Graphics;
   struct Pointer {
     glm::vec2 position{-1.0f};  // canvas pixels
     bool inside = false, down = false;
@@ -66,7 +65,6 @@ class WebApp {
   void advanceWorld(double realDt);
   void draw();
   void drawContent(const DrawTarget& target, const UiLayout& layout);
-  void adaptResolution(double now);
   void stop(const std::string& kind, const std::string& message);
 
   static EM_BOOL onTouch(int type, const EmscriptenTouchEvent* event, void* self);
@@ -78,25 +76,16 @@ class WebApp {
   engine::World& world_;
   BrowserOutsideWorld& outside_;
   EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context_ = 0;
-  std::unique_ptr<Graphics> gfx_;
-  std::unique_ptr<UiView> uiView_;
+  std::unique_ptr<GameView> view_;  // the GL objects; they live as long as the page
   std::unique_ptr<AudioOutput> audio_;
-  SceneWalker walker_;
-  FrameContents frame_;
-  std::unique_ptr<SceneBuffer> sceneBuffer_;
-  bool adaptive_;
-  float sceneScale_ = 1.0f;  // the 3D scene's resolution as a fraction of the screen's, across
-  double windowStart_ = 0.0;
-  int windowFrames_ = 0, fastWindows_ = 0;
+  FrameLoop loop_;
+  ResolutionControl resolution_;
 
   int width_ = 0, height_ = 0;  // the canvas's drawing buffer, in pixels
   glm::vec2 pixelsPerCss_{1.0f};
-  double last_ = 0.0, accumulator_ = 0.0;
   glm::vec2 motion_{0.0f};  // CSS pixels the pointer moved since the last step
   Pointer pointer_;
   std::set<std::string> held_;  // key codes held down, for the steering axes
-  bool covering_ = false;
-  double adShownAt_ = 0.0;
   unsigned framesDrawn_ = 0;
   bool firstFrameShown_ = false;
   bool stopped_ = false;

@@ -65,12 +65,20 @@ EM_JS(void, crosstown_audio_close, (), {
 
 }  // namespace
 
-int WebAudioDevice::open(Callback callback, void* userdata, std::string& why) {
+bool WebAudioDevice::start(Callback callback, void* userdata, Format& format, std::string& why) {
   const int rate = crosstown_audio_open(callback, userdata, kFramesPerCallback);
-  if (rate <= 0) why = "this browser has no Web Audio";
-  return rate;
+  if (rate <= 0) {
+    why = "this browser has no Web Audio";
+    return false;
+  }
+  format.rate = rate;
+  format.channels = 1;
+  open_ = true;
+  return true;
 }
 
-void WebAudioDevice::close() { crosstown_audio_close(); }
+WebAudioDevice::~WebAudioDevice() {
+  if (open_) crosstown_audio_close();
+}
 
 }  // namespace app

@@ -4,21 +4,24 @@
 // the player's first touch, click or key, so the mixer is first asked then; while the tab is
 // hidden the context is suspended, so looping sounds do not go on behind a paused game.
 
-#include <string>
+#include "app/render/AudioDevice.h"
 
 namespace app {
 
-class WebAudioDevice {
+class WebAudioDevice final : public AudioDevice {
  public:
-  /// Fills `bytes` bytes at `stream` with mono 32-bit float samples; `userdata` as given to open().
-  using Callback = void (*)(void* userdata, unsigned char* stream, int bytes);
+  WebAudioDevice() = default;
+  /// Stops asking for samples and releases the page's output.
+  ~WebAudioDevice() override;
+  WebAudioDevice(const WebAudioDevice&) = delete;
+  WebAudioDevice& operator=(const WebAudioDevice&) = delete;
 
-  /// Sets up the page's output with `callback`, which must stay callable until close(). Returns
-  /// the output's sample rate (samples per second), or 0 with the reason in `why` when the
-  /// browser has no Web Audio.
-  static int open(Callback callback, void* userdata, std::string& why);
-  /// Stops asking for samples and releases the output.
-  static void close();
+  /// Sets up the page's output (mono, at the page's sample rate); false when the browser has no
+  /// Web Audio.
+  bool start(Callback callback, void* userdata, Format& format, std::string& why) override;
+
+ private:
+  bool open_ = false;
 };
 
 }  // namespace app

@@ -17,7 +17,7 @@
 #include "engine/core/World.h"
 #include "engine/scene/Registry.h"
 #include "engine/scene/SceneError.h"
-#include "engine/store/BrowserStore.h"
+#include "app/web/BrowserStore.h"
 #include "engine/store/MemoryStore.h"
 #include "game/register.h"
 
@@ -49,7 +49,7 @@ int main() {
   // turned off, some private windows) still plays, and the player is told that nothing is kept.
   std::string storeProblem;
   try {
-    game->store = std::make_unique<engine::BrowserStore>();
+    game->store = std::make_unique<app::BrowserStore>();
   } catch (const engine::StoreError& e) {
     storeProblem = e.what();
     game->store = std::make_unique<engine::MemoryStore>();

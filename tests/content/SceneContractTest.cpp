@@ -556,7 +556,7 @@ TEST_F(GameSceneContract, TheDevelopmentCameraWaitsSwitchedOffAndTheFailingLampF
 }
 
 TEST_F(GameSceneContract, EveryNamedSoundHasAClipTheSynthesizerPlays) {
-  // The clip names the window's synthesizer voices (app/window/SynthVoice.cpp).
+  // The clip names the window's synthesizer voices (app/render/SynthVoice.cpp).
   const std::set<std::string> voiced = {"click", "engine_idle", "engine_move", "skid",    "crash",
                                         "diamond", "cheer",      "fail",        "traffic", "music"};
   for (const engine::AudioSource* source : world->allOfType<engine::AudioSource>())

@@ -17,7 +17,7 @@
 #include "game/state/StoreKeys.h"
 #include "tests/game/garage/ScriptTestWorld.h"
 #ifdef CROSSTOWN_TEST_DESKTOP_OUTSIDE
-#include "app/window/DesktopOutsideWorld.h"
+#include "app/desktop/DesktopOutsideWorld.h"
 #include "engine/core/Log.h"
 #endif
 

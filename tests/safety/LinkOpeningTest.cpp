@@ -18,7 +18,7 @@
 #include "engine/platform/OutsideWorld.h"
 #include "tests/engine/store/TempFolder.h"
 #ifdef CROSSTOWN_TEST_DESKTOP_OUTSIDE
-#include "app/window/DesktopOutsideWorld.h"
+#include "app/desktop/DesktopOutsideWorld.h"
 #endif
 
 namespace {

@@ -1,0 +1,32 @@
+#pragma once
+// The windowed game: an SDL2 window with an OpenGL 3.3 core context (the GL ES 3.0 / WebGL2
+// subset), the renderer, the synthesizer, input, the F1 inspector and the full-screen ad overlay,
+// around a World that steps at a fixed 60 steps per second of game time.
+
+#include <filesystem>
+
+#include "app/desktop/DesktopOutsideWorld.h"
+
+namespace engine {
+class World;
+}
+
+namespace app {
+
+/// How the window opens.
+struct WindowOptions {
+  int width = 450, height = 800;  ///< window size in screen points (portrait 9:16 by default)
+  bool fullscreen = false;
+  bool vsync = true;  ///< false: draw as fast as possible (measurements)
+  std::filesystem::path dataDir;  ///< the player's data folder (screen captures); "" = the world's
+  /// A window script (test automation: timed clicks, keys, captures; see WindowScript.h), or "".
+  std::filesystem::path script;
+};
+
+/// Runs the window until the player or the game quits. The world is already built with
+/// `outside` and has loaded build scene 0. Returns the process exit code: 0 after a normal
+/// quit, 1 when the window cannot open or a window script fails, 2 when a scene fails to load
+/// (the reason on stderr).
+int runWindow(engine::World& world, DesktopOutsideWorld& outside, const WindowOptions& options);
+
+}  // namespace app

@@ -1,0 +1,52 @@
+#include "app/render/GameView.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/render/SceneBuffer.h"
+#include "engine/core/World.h"
+
+namespace app {
+
+namespace {
+constexpr const char* kRegularFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr const char* kBoldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+}  // namespace
+
+GameView::GameView(std::function<void(const std::string&)> warn)
+    : fonts_(kRegularFont, kBoldFont), ui_(fonts_), uiView_(ui_, std::move(warn)) {}
+
+GameView::~GameView() = default;
+
+void GameView::draw(engine::World& world, const DrawTarget& target, const UiLayout& layout, int width,
+                    int height, const PointerState& pointer, double now, float sceneScale) {
+  walker_.walk(world, world.time().time, frame_);
+  if (frame_.camera.present && sceneScale < 1.0f) {
+    const int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(target.width) * sceneScale)));
+    const int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(target.height) * sceneScale)));
+    if (!sceneBuffer_) sceneBuffer_ = std::make_unique<SceneBuffer>();
+    scene_.draw(frame_, world.renderSettings(), sceneBuffer_->target(w, h), world.time().time);
+    sceneBuffer_->present(target);
+  } else if (frame_.camera.present) {
+    scene_.draw(frame_, world.renderSettings(), target, world.time().time);
+  } else {
+    // No camera (the loading screen): an even backdrop under the UI.
+    glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(target.x, target.y, target.width, target.height);
+    glClearColor(0.08f, 0.09f, 0.12f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
+  glViewport(0, 0, width, height);
+  // The game's UI stays on its layout; the front end's overlays may cover the bars too.
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(target.x, target.y, target.width, target.height);
+  ui_.begin(width, height);
+  uiView_.draw(frame_.ui, layout, pointer, now);
+  ui_.end();
+  glDisable(GL_SCISSOR_TEST);
+}
+
+}  // namespace app
