@@ -4,9 +4,23 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace engine {
+
+Collider::Collider(const Collider& other)
+    : Component(other),
+      isTrigger(other.isTrigger),
+      enabled(*this, other.enabled.on_),
+      center(other.center),
+      kind_(other.kind_) {}
+
+void Collider::setEnabled(bool on) {
+  if (enabled.on_ == on) return;
+  enabled.on_ = on;
+  if (registeredAt_.value != kNowhere) gameObject().world().physics().enabledChanged(*this);
+}
 
 Rigidbody* Collider::attachedRigidbody() const {
   for (const GameObject* o = &gameObject(); o; o = o->parent())

@@ -37,12 +37,36 @@ struct OrientedBox {
 /// Base of the box and sphere volumes.
 class Collider : public Component {
  public:
+  /// The collider's on/off switch: reads and is written as a bool. A disabled collider overlaps
+  /// nothing; switching it off ends its overlaps at once (silently), so switched on again while
+  /// it still overlaps, the next physics step reports a fresh enter.
+  class Switch {
+   public:
+    explicit Switch(Collider& owner, bool on = true) : owner_(&owner), on_(on) {}
+    Switch(const Switch&) = delete;
+    Switch& operator=(const Switch& other) { return *this = static_cast<bool>(other); }
+    operator bool() const { return on_; }
+    Switch& operator=(bool on) {
+      owner_->setEnabled(on);
+      return *this;
+    }
+
+   private:
+    friend class Collider;
+    Collider* owner_;
+    bool on_;
+  };
+
+  Collider() = default;
+  /// A copy carries the shape and switches, not the registration or the remembered body.
+  Collider(const Collider& other);
+
   bool isTrigger = false;     ///< a trigger volume reports overlaps
-  bool enabled = true;        ///< a disabled collider overlaps nothing
+  Switch enabled{*this};      ///< see Switch
   glm::vec3 center{0.0f};     ///< local offset of the volume's centre
 
-  bool isEnabled() const override { return enabled; }
-  void setEnabled(bool on) override { enabled = on; }
+  bool isEnabled() const override { return enabled.on_; }
+  void setEnabled(bool on) override;
   /// Box of the volume in world space (for the broad phase).
   virtual Aabb worldBounds() const = 0;
   /// Exact overlap with another volume in world space.

@@ -39,7 +39,20 @@ void Physics::setLive(Collider& c, bool live) {
     live_.push_back(&c);
   } else {
     removeAt(live_, c, [](Collider& x) -> std::size_t& { return x.liveAt_.value; });
+    endOverlapsOf(c);
   }
+}
+
+void Physics::enabledChanged(Collider& c) {
+  if (!c.enabled) endOverlapsOf(c);
+}
+
+void Physics::endOverlapsOf(const Collider& c) {
+  // The last step's set is sorted and small (the bus's overlaps): drop the pairs in place.
+  const std::uint64_t key = c.serial();
+  current_.erase(std::remove_if(current_.begin(), current_.end(),
+                                [&](const Pair& p) { return p.keyA == key || p.keyB == key; }),
+                 current_.end());
 }
 
 void Physics::clear() {

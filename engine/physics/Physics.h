@@ -33,6 +33,8 @@ class Physics {
   /// The World tells when a registered collider's object becomes or stops being active in
   /// hierarchy, so a step looks only at volumes of live objects (hidden waves cost nothing).
   void setLive(Collider& c, bool live);
+  /// A registered collider was switched on or off (Collider::setEnabled). Off ends its overlaps.
+  void enabledChanged(Collider& c);
   /// A Rigidbody was added or removed: colliders look for their body again.
   void bodiesChanged() { bodiesChanged_ = true; }
   /// Forgets every collider and overlap (scene replacement).
@@ -59,6 +61,8 @@ class Physics {
     bool sameAs(const Pair& o) const { return keyA == o.keyA && keyB == o.keyB; }
   };
   void consider(const Entry& x, const Entry& y);
+  /// Forgets the last step's overlaps of `c`, so that if it overlaps at the next step, it enters.
+  void endOverlapsOf(const Collider& c);
   template <class Index>
   static void removeAt(std::vector<Collider*>& list, Collider& c, Index index);
   void sweep();

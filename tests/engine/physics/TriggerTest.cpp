@@ -3,6 +3,8 @@
 
 #include "tests/engine/Probe.h"
 
+#include <functional>
+
 #include "engine/physics/Rigidbody.h"
 
 namespace engine::tests {
@@ -67,6 +69,66 @@ TEST_F(TriggerTest, DeactivatingAnObjectEndsItsOverlapWithoutAnExit) {
   diamond.setActive(true);
   frame();
   EXPECT_THAT(events(), ElementsAre("bus.enter:diamond", "diamond.enter:bus")) << "a new overlap when shown again";
+}
+
+// Switched off and on again between two physics steps while it still overlaps: the switch-off
+// ended the overlap, so the next step sees it begin again (a run's restart hides the traffic and
+// shows it again in one frame, and a vehicle on the bus's start must then touch the bus anew).
+TEST_F(TriggerTest, AVolumeSwitchedOffAndOnBetweenStepsEntersAgain) {
+  struct Case {
+    const char* what;
+    std::function<void(GameObject& bus, GameObject& gate)> toggle;
+    bool entersAgain;
+  };
+  const std::vector<Case> cases = {
+      {"nothing switched", [](GameObject&, GameObject&) {}, false},
+      {"the gate hidden and shown",
+       [](GameObject&, GameObject& gate) {
+         gate.setActive(false);
+         gate.setActive(true);
+       },
+       true},
+      {"the bus hidden and shown",
+       [](GameObject& bus, GameObject&) {
+         bus.setActive(false);
+         bus.setActive(true);
+       },
+       true},
+      {"the gate's collider disabled and enabled by its flag",
+       [](GameObject&, GameObject& gate) {
+         auto& box = *gate.getComponent<BoxCollider>();
+         box.enabled = false;
+         box.enabled = true;
+       },
+       true},
+      {"the bus's collider switched off and on",
+       [](GameObject& bus, GameObject&) {
+         auto& box = *bus.getComponent<BoxCollider>();
+         box.setEnabled(false);
+         box.setEnabled(true);
+       },
+       true},
+      {"the gate's collider enabled while enabled",
+       [](GameObject&, GameObject& gate) { gate.getComponent<BoxCollider>()->enabled = true; }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    world.reset();  // a fresh world per case (the old one must go first: it was the current one)
+    world = std::make_unique<World>(registry, store, outside, WorldConfig{});
+    outside.setLog(&world->log());
+    GameObject& bus = volume("bus", {0, 0, 0}, false, true);
+    GameObject& gate = volume("gate", {0.5f, 0, 0}, true, false);
+    frame();
+    EXPECT_THAT(events(), ElementsAre("bus.enter:gate", "gate.enter:bus"));
+    c.toggle(bus, gate);
+    frame();
+    if (c.entersAgain)
+      EXPECT_THAT(events(), ElementsAre("bus.enter:gate", "gate.enter:bus")) << "a fresh overlap, and no exit";
+    else
+      EXPECT_THAT(events(), ::testing::IsEmpty()) << "the overlap went on";
+    frame();
+    EXPECT_THAT(events(), ::testing::IsEmpty()) << "it enters once";
+  }
 }
 
 TEST_F(TriggerTest, RotatedBoxesAndSpheresUseTheirTrueShape) {
