@@ -31,6 +31,8 @@ int FrameLoop::advance(double realDt, double now, const std::function<void()>& b
     for (const auto& trail : world_.findObjectsOfType<engine::TrailRenderer>()) trail->record();
     accumulator_ -= kStep;
     ++steps;
+    // A released scene load swaps the scene in the next step: draw the old scene's last frame first.
+    if (world_.sceneChangeDue()) break;
   }
   if (steps == kMaxStepsPerFrame) accumulator_ = std::min(accumulator_, static_cast<double>(kStep));
   return steps;

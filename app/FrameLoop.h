@@ -3,7 +3,8 @@
 // page) share — real time turned into fixed world steps of 1/60 s of game time (several per
 // drawn frame when drawing is slow, at most five, and a long pause such as a tab coming back
 // counted as a quarter of a second at most), the world standing still under a full-screen ad,
-// and the tyre trails' points recorded after each step. Knows nothing of windows or GL.
+// the frame before a scene change always drawn (no more steps after one that released a scene
+// load), and the tyre trails' points recorded after each step. Knows nothing of windows or GL.
 
 #include <functional>
 

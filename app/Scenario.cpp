@@ -57,7 +57,7 @@ bool splitWords(const std::string& line, std::vector<ScenarioWord>& out, std::st
 // How many words (after the verb) each command takes; -1 = checked by hand below.
 const std::map<std::string, std::pair<int, int>> kArity = {
     {"scene", {1, 1}},  {"restart-process", {0, 0}}, {"store", {1, 3}},  {"clock", {2, 2}},
-    {"seed", {1, 1}},   {"ads", {2, 2}},             {"dt", {1, 1}},     {"frame", {0, 1}},
+    {"seed", {1, 1}},   {"ads", {2, 2}},             {"dt", {1, 1}},     {"frame", {0, 5}},
     {"wait", {1, 1}},   {"press", {1, 1}},           {"call", {1, 2}},   {"tap", {0, 0}},
     {"key", {1, 1}},    {"move", {3, 4}},            {"set", {2, 3}},    {"expect", {2, 4}},
 };
@@ -132,7 +132,16 @@ std::string check(const ScenarioCommand& c) {
   }
   if (v == "seed") return need(0, isInteger(c.arg(0), 0, UINT32_MAX), "an integer from 0 to 4294967295");
   if (v == "dt" || v == "wait") return need(0, isNumber(c.arg(0)), "a number of seconds");
-  if (v == "frame") return n == 0 ? "" : need(0, isInteger(c.arg(0), 0, INT_MAX), "a number of frames");
+  if (v == "frame" && n >= 1 && c.arg(0).text == "until") {
+    // frame until EXPECTATION: the rest is checked as the words of an `expect`.
+    ScenarioCommand e = c;
+    e.words.erase(e.words.begin());
+    e.words[0].text = "expect";
+    if (e.argc() < 1) return "usage: frame until EXPECTATION (the words of an 'expect')";
+    return check(e);
+  }
+  if (v == "frame")
+    return n == 0 ? "" : n == 1 ? need(0, isInteger(c.arg(0), 0, INT_MAX), "a number of frames") : "usage: frame [N] | frame until EXPECTATION";
   if (v == "ads") {
     auto a = kAdsValues.find(c.arg(0).text);
     if (a == kAdsValues.end()) return "unknown ads setting '" + c.arg(0).text + "'";

@@ -119,7 +119,9 @@ void ScenarioRun::fail(const ScenarioCommand& c, const std::string& message) {
 
 void ScenarioRun::mismatch(const ScenarioCommand& c, const std::string& what, const std::string& wanted,
                            const std::string& got) {
-  fail(c, "expected " + what + " " + wanted + ", got " + got);
+  const std::string message = "expected " + what + " " + wanted + ", got " + got;
+  if (quiet_) *quiet_ = message;  // a `frame until` that has not got there yet
+  else fail(c, message);
 }
 
 void ScenarioRun::runFrames(int frames) {
@@ -309,6 +311,26 @@ void ScenarioRun::execute(const ScenarioCommand& c) {
     applyAds(c.arg(0).text, c.arg(1).text);
   } else if (v == "dt") {
     dt_ = std::stod(c.arg(0).text);
+  } else if (v == "frame" && c.argc() >= 1 && c.arg(0).text == "until") {
+    // Frame by frame until the expectation holds (checked after each frame), for moments whose
+    // frame number depends on the content, such as the last frame of a scene load.
+    ScenarioCommand e = c;
+    e.words.erase(e.words.begin());
+    e.words[0].text = "expect";
+    std::string last;
+    for (int frames = 1; frames <= kUntilLimit; ++frames) {
+      runFrames(1);
+      last.clear();
+      quiet_ = &last;
+      try {
+        expect(e);
+      } catch (const Problem& p) {
+        last = p.message;
+      }
+      quiet_ = nullptr;
+      if (last.empty()) return;
+    }
+    throw Problem{"'frame until' ran " + std::to_string(kUntilLimit) + " frames: " + last};
   } else if (v == "frame") {
     runFrames(c.argc() ? std::stoi(c.arg(0).text) : 1);
   } else if (v == "wait") {

@@ -66,6 +66,8 @@ class ScenarioRun {
   std::vector<bool> accounted_;          // matched by an `expect log`
   std::size_t logCursor_ = 0;
   std::vector<std::pair<std::string, std::string>> adsSettings_;  // replayed after restart-process
+  std::string* quiet_ = nullptr;          // while set, a mismatch is written here, not counted
+  static constexpr int kUntilLimit = 100 * engine::Time::kStepsPerSecond;  // frames a `frame until` runs at most
   double dt_ = 1.0 / engine::Time::kStepsPerSecond;  // the fixed step, in double as "dt" reads it
   std::uint32_t seed_ = 0;
   int failures_ = 0;

@@ -1,6 +1,7 @@
 #include "app/desktop/WindowScript.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -10,6 +11,7 @@
 #include "engine/core/World.h"
 #include "engine/input/Key.h"
 #include "engine/store/ProgressStore.h"
+#include "engine/ui/FilledImage.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UIRect.h"
 
@@ -57,6 +59,10 @@ WindowScript WindowScript::load(const std::filesystem::path& file) {
       if (argc != 1 || !isNumber(c.args[0], n) || n < 0) bad(c.verb + " needs a number of seconds");
     } else if (c.verb == "wait-visible" || c.verb == "wait-hidden") {
       if (argc < 1 || argc > 2 || (argc == 2 && !isNumber(c.args[1], n))) bad(c.verb + " needs PATH [SECONDS]");
+    } else if (c.verb == "wait-fill") {
+      double m = 0;
+      if (argc < 2 || argc > 3 || !isNumber(c.args[1], n) || (argc == 3 && !isNumber(c.args[2], m)))
+        bad("wait-fill needs PATH FILL [SECONDS]");
     } else if (c.verb == "click" || c.verb == "touch") {
       double m = 0;
       if (!(argc == 1 || (argc == 2 && isNumber(c.args[0], n) && isNumber(c.args[1], m)))) bad(c.verb + " needs PATH or X Y");
@@ -125,6 +131,19 @@ WindowScript::Status WindowScript::advance(Host& host) {
         if (host.realTime() - startReal_ > limit)
           fail(c, c.args[0] + (o ? std::string(" is still ") + (want ? "hidden" : "shown") : " does not exist") +
                       " after " + c.args.back() + " s");
+        return status_;
+      }
+    } else if (c.verb == "wait-fill") {
+      // Checked between drawn frames: a fill that lasts one step is seen when that step is drawn.
+      const double limit = c.args.size() == 3 ? std::stod(c.args[2]) : 60.0;
+      const double want = std::stod(c.args[1]);
+      const engine::GameObject* o = world.findPath(c.args[0]);
+      const auto* image = o ? o->getComponent<engine::FilledImage>() : nullptr;
+      if (!image || std::abs(image->fillAmount() - want) > 1e-4) {
+        if (host.realTime() - startReal_ > limit)
+          fail(c, c.args[0] + (image ? " is filled to " + std::to_string(image->fillAmount())
+                                     : std::string(o ? " has no FilledImage" : " does not exist")) +
+                      " after " + std::to_string(limit) + " s");
         return status_;
       }
     } else if (c.verb == "click" || c.verb == "click-if-visible" || c.verb == "touch") {

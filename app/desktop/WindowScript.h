@@ -7,6 +7,7 @@
 //   sleep SECONDS                real time passes (game time stands still under an ad)
 //   wait-visible PATH [LIMIT]    until the object at PATH is shown (LIMIT real seconds, default 60)
 //   wait-hidden PATH [LIMIT]     until it is hidden
+//   wait-fill PATH FILL [LIMIT]  until the FilledImage at PATH is filled to FILL (within 1e-4)
 //   click PATH | click X Y       a left click at the centre of PATH's UIRect, or at a layout point
 //   click-if-visible PATH        the same when PATH is shown (a dialog that may have come up)
 //   touch PATH | touch X Y       a finger tap there instead of a click

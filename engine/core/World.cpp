@@ -741,6 +741,8 @@ std::shared_ptr<SceneLoad> World::loadSceneAsync(int buildIndex) {
   return pendingLoad_;
 }
 
+bool World::sceneChangeDue() const { return pendingLoad_ && pendingLoad_->activatesNextFrame(); }
+
 void World::advanceSceneLoad() {
   if (!pendingLoad_) return;
   std::shared_ptr<SceneLoad> load = pendingLoad_;

@@ -13,7 +13,8 @@
 //   5. onUpdate() of every enabled behaviour, by script execution order, ties in creation order;
 //   6. routines and delayed calls that are due (scaled clock) resume / run;
 //   7. destroys requested during the frame take effect (onDisable, onDestroy, handles go empty);
-//      then a background scene load advances one slice, and replaces the scene once released.
+//      then a background scene load advances one slice, and replaces the scene in the frame after
+//      the one that released it (so the releasing frame is drawn with the old scene).
 
 #include <cstdint>
 #include <exception>
@@ -166,6 +167,9 @@ class World {
   int sceneCount() const;
   /// File name of the running scene ("" before the first load).
   const std::string& sceneFile() const { return sceneFile_; }
+  /// A released background load replaces the scene at the end of the next step: a window draws
+  /// the frame just stepped before it steps again, so the old scene's last frame is seen.
+  bool sceneChangeDue() const;
   /// Why the last background load failed ("" if none did).
   const std::string& loadError() const { return loadError_; }
 

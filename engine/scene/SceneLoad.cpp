@@ -14,6 +14,8 @@ float SceneLoad::progress() const {
     case State::Reading: return 0.0f;
     case State::Building: return 0.9f * builder_->progress();
     case State::Ready: return 0.9f;
+    // Released, only the swap is left: past the held 0.9, short of done.
+    case State::Released: return 0.95f;
     case State::Done: return 1.0f;
     case State::Failed: return 0.0f;
   }
@@ -31,6 +33,11 @@ bool SceneLoad::advance() {
       if (builder_->buildSome(kObjectsPerSlice)) state_ = State::Ready;
       return false;
     case State::Ready:
+      // The releasing frame still belongs to the old scene: it is drawn before the swap.
+      if (allowSceneActivation) state_ = State::Released;
+      return false;
+    case State::Released:
+      if (!allowSceneActivation) state_ = State::Ready;  // held back again before the swap
       return allowSceneActivation;
     default:
       return false;

@@ -1,5 +1,5 @@
 // The scenario runner as QA uses it: a passing and a failing script, the exact failure message,
-// and syntax errors caught before anything runs.
+// `frame until`, and syntax errors caught before anything runs.
 
 #include <gtest/gtest.h>
 
@@ -20,17 +20,24 @@ struct Counter : engine::Behaviour {
   void hit() { ++hits; }
 };
 
+// Counts its updates: something that changes from frame to frame.
+struct Ticker : engine::Behaviour {
+  int frames = 0;
+  void onUpdate() override { ++frames; }
+};
+
 class ScenarioRunnerTest : public ::testing::Test {
  protected:
   ScenarioRunnerTest() {
     registry.add<Counter>("Counter").field("hits", &Counter::hits).method("hit", &Counter::hit)
         .staticField("taps", &Counter::taps);
+    registry.add<Ticker>("Ticker").field("frames", &Ticker::frames);
     // ctest runs the tests of this file side by side: each gets its own fixture file.
     const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
     scene = std::filesystem::temp_directory_path() /
             ("scenario-runner-" + std::string(test->name()) + "-" + std::to_string(::getpid()) + ".json");
     std::ofstream(scene) << R"({"objects": [{"name": "Box", "components": [{"type": "Counter"},
-        {"type": "TextLabel", "text": "hello"}]}]})";
+        {"type": "TextLabel", "text": "hello"}, {"type": "Ticker"}]}]})";
   }
   std::string run(const std::string& text, bool& passed) {
     std::ostringstream out;
@@ -74,12 +81,28 @@ expect active /Nowhere true
   EXPECT_NE(out.find("check.scn:4: expected active /Nowhere, got no object at /Nowhere\n"), std::string::npos) << out;
 }
 
+TEST_F(ScenarioRunnerTest, FrameUntilStepsUntilTheExpectationHoldsAndGivesUpWithTheLastMismatch) {
+  bool passed = false;
+  std::string out = run("scene " + scene.string() + R"(
+frame until field Ticker.frames 5
+expect field Ticker.frames 5
+frame until field Ticker.frames 6
+expect field Ticker.frames 6
+)", passed);
+  EXPECT_TRUE(passed) << out;
+  out = run("scene " + scene.string() + "\nframe until field Ticker.frames -1\nexpect field Ticker.frames 6000\n", passed);
+  EXPECT_FALSE(passed);
+  EXPECT_EQ(out.find("check.scn:2: 'frame until' ran 6000 frames: expected field Ticker.frames -1, got 6000\n"), 0u) << out;
+}
+
 TEST_F(ScenarioRunnerTest, SyntaxErrorsNameFileAndLine) {
   const std::pair<const char*, const char*> cases[] = {
       {"frame\nfly away\n", "bad.scn:2: unknown command 'fly'"},
       {"expect label /A \"unclosed\n", "bad.scn:1: TEXT is missing its closing quote"},
       {"ads video maybe\n", "bad.scn:1: 'ads video' does not take 'maybe'"},
       {"store set Cash lots\n", "bad.scn:1: 'store' expects an integer as word 3"},
+      {"frame until fill /A\n", "bad.scn:1: wrong number of words for 'expect fill'"},
+      {"frame 3 4\n", "bad.scn:1: usage: frame [N] | frame until EXPECTATION"},
   };
   for (auto& [text, message] : cases) {
     try {

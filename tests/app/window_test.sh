@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# The game in its real window, end to end: it starts, the loading screen gives way to the main
-# menu, a click on Play and a Space press start a run and move the bus; the screen captures show
-# what the layout promises. A rewarded video covers and holds the game and pays only when
-# watched; sound comes from the synthesizer, and its absence does not stop the game; links reach
-# the desktop's opener as one argument; captures stay in the data folder. The inspector switches
-# the development camera on, and its Camera component off again.
+# The game in its real window, end to end: it starts, the loading screen's last frame shows the
+# bar full, the loading screen gives way to the main menu, a click on Play and a Space press start
+# a run and move the bus; the screen captures show what the layout promises. A rewarded video
+# covers and holds the game and pays only when watched; sound comes from the synthesizer, and its
+# absence does not stop the game; links reach the desktop's opener as one argument; captures stay
+# in the data folder. The inspector switches the development camera on, and its Camera component
+# off again.
 #
 # usage: window_test.sh CROSSTOWN_BINARY   (needs an X display; starts xvfb-run itself if there is none)
 set -euo pipefail
@@ -340,6 +341,38 @@ def diff(a, b):
 on, back = diff(game, fly), diff(game, off)
 print(f"inspector: the fly camera differs by {on:.1f} per pixel, with its Camera off {back:.1f}", file=sys.stderr)
 sys.exit(0 if on > 40 and back < on / 4 else 1)
+PY
+
+# ---- the loading screen's last frame: 90% and a full bar, drawn before the game scene comes ---
+cat >"$work/loading.txt" <<EOF
+wait-fill /Canvas/LoadingScreen/Slider 1 120
+print-label /Canvas/LoadingScreen/Counter
+capture loading.png
+quit
+EOF
+code=$(SDL_AUDIODRIVER=dummy play loading "$work/loading.txt")
+[ "$code" = 0 ] || fail "the loading script ended with $code (the full bar was never drawn?): $(tail -3 "$work/loading.err")"
+grep -q "^label /Canvas/LoadingScreen/Counter 90%$" "$work/loading.out" ||
+  fail "the frame with the full bar does not say 90%: $(grep '^label' "$work/loading.out")"
+python3 - "$work/loading-data/loading.png" "$content/scenes/loading.json" <<'PY' || fail "the loading bar is not drawn full"
+import json, sys
+from png import read_png, near
+w, h, pix = read_png(sys.argv[1])
+def find(objects, path):
+    name, _, rest = path.strip("/").partition("/")
+    o = next(o for o in objects if o["name"] == name)
+    return o if not rest else find(o.get("children", []), rest)
+bar = find(json.load(open(sys.argv[2]))["objects"], "/Canvas/LoadingScreen/Slider")
+rect = next(c for c in bar["components"] if c["type"] == "UIRect")
+fill = next(c for c in bar["components"] if c["type"] == "FilledImage")["color"].lstrip("#")
+want = tuple(int(fill[i:i + 2], 16) for i in (0, 2, 4))
+scale = w / 720.0
+(cx, cy), (sw, sh) = rect["center"], rect["size"]
+# From end to end of the bar (inside its rounded ends), the fill colour.
+samples = [pix(int((cx - sw / 2 + sw * k / 40) * scale), int(cy * scale)) for k in range(2, 39)]
+off = [c for c in samples if not near(c, want, 40)]
+print(f"loading bar: {len(samples) - len(off)} of {len(samples)} samples in {want}; others {off[:4]}", file=sys.stderr)
+sys.exit(0 if not off else 1)
 PY
 
 if [ "$failures" -gt 0 ]; then

@@ -1,5 +1,5 @@
 // Background scene loads: progress in slices, held activation at exactly 0.9, replacement of the
-// running scene once released, and a bad file ending the load with an error line.
+// running scene in the frame after the release, and a bad file ending the load with an error line.
 
 #include "tests/engine/Probe.h"
 
@@ -50,7 +50,17 @@ TEST_F(SceneLoadTest, HeldActivationStopsAtExactlyNineTenthsThenTheSceneIsReplac
   EXPECT_TRUE(std::find(journal.begin(), journal.end(), "new.onCreate") == journal.end());
   load->allowSceneActivation = true;
   frame();
+  // The frame that finds the load released is still the old scene's (it is drawn first).
+  EXPECT_FALSE(load->isDone());
+  EXPECT_TRUE(load->activatesNextFrame());
+  EXPECT_TRUE(world->sceneChangeDue());
+  EXPECT_GT(load->progress(), 0.9f) << "released, it is no longer the held 0.9";
+  EXPECT_LT(load->progress(), 1.0f);
+  EXPECT_NE(world->find("Old"), nullptr);
+  EXPECT_EQ(world->find("New"), nullptr);
+  frame();
   EXPECT_TRUE(load->isDone());
+  EXPECT_FALSE(world->sceneChangeDue());
   EXPECT_EQ(load->progress(), 1.0f);
   EXPECT_EQ(world->find("Old"), nullptr);
   EXPECT_NE(world->find("New"), nullptr);

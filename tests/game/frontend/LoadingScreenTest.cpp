@@ -1,8 +1,10 @@
 // The loading screen over a real background load of a small build: the percentage rounding, the
-// bar and label frame by frame up to the release at 0.9, the switch to the game scene, and a game
-// scene file that cannot be loaded.
+// bar and label frame by frame up to the release at 0.9 and after it, the switch to the game scene,
+// and a game scene file that cannot be loaded.
 
 #include "game/frontend/LoadingScreen.h"
+
+#include <algorithm>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -60,8 +62,8 @@ class LoadingScreenTest : public ::testing::Test {
   tests::ScriptTestWorld game;
 };
 
-/// What the loading screen shows at the end of each frame's routines, up to the frame that releases
-/// the load (after which the loading scene is gone).
+/// What the loading screen shows at the end of each frame's routines, up to the last frame of the
+/// loading scene.
 struct Seen {
   float fill;
   std::string text;
@@ -96,12 +98,23 @@ TEST_F(LoadingScreenTest, BarAndPercentFollowTheLoadUntilTheGameSceneReplacesIt)
 
   EXPECT_EQ(seen.front().text, "0%");
   EXPECT_FLOAT_EQ(seen.front().fill, 0.0f);
-  // The frame that sees 0.9: 90% and a full bar, then the release.
-  EXPECT_EQ(seen.back().text, "90%");
-  EXPECT_FLOAT_EQ(seen.back().fill, 1.0f);
+  // The frame that sees 0.9 shows 90% and a full bar, and the loading scene runs on after it, so
+  // that frame is drawn before the game scene comes in.
+  const auto full = std::find_if(seen.begin(), seen.end(), [](const Seen& s) { return s.fill == 1.0f; });
+  ASSERT_NE(full, seen.end()) << "no frame showed the full bar";
+  EXPECT_EQ(full->text, "90%");
+  const auto release = static_cast<std::size_t>(full - seen.begin());
+  ASSERT_LT(release + 1, seen.size()) << "the game scene came in before the releasing frame was drawn";
+  // After the release, up to the switch, the bar shows the reported progress again: past 0.9,
+  // not full, and the label follows it.
+  for (std::size_t i = release + 1; i < seen.size(); ++i) {
+    EXPECT_GT(seen[i].fill, 0.9f) << "frame " << i;
+    EXPECT_LT(seen[i].fill, 1.0f) << "frame " << i;
+    EXPECT_EQ(seen[i].text, LoadingScreen::percentText(seen[i].fill)) << "frame " << i;
+  }
   // Before it, the label is the bar's fill in whole percent, never going back.
   bool partway = false;
-  for (std::size_t i = 0; i + 1 < seen.size(); ++i) {
+  for (std::size_t i = 0; i < release; ++i) {
     EXPECT_EQ(seen[i].text, LoadingScreen::percentText(seen[i].fill)) << "frame " << i;
     EXPECT_LT(seen[i].fill, 0.9f) << "frame " << i;
     if (i > 0) {
