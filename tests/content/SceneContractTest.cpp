@@ -316,6 +316,39 @@ TEST_F(GameSceneContract, TrafficWavesAreGroupsOfArmableVehiclesWithGapsToCross)
   }
 }
 
+// Waves 1 and 2 fill in side by side, a vehicle a frame. Wave 2's end gathers the hazards that are
+// switched on by then and restarts the run, which arms what it gathered; wave 1 goes on filling in
+// if it is longer. Switching a vehicle on disarms it, so a vehicle of wave 1 switched on after
+// that gathering is never armed and drives through the bus. Wave 2's own vehicles are all switched
+// on before its end.
+TEST_F(GameSceneContract, EveryVehicleOfTheFirstTwoWavesIsArmedOnceTheStartUpIsOver) {
+  GamePlayHandler& run = handler();
+  const int wave1Children = run.Level1TrafficIndex, wave2Children = run.Level2TrafficIndex;
+  ASSERT_GT(wave1Children, 0);
+  for (int frame = 0; frame < 6 * engine::Time::kStepsPerSecond; ++frame) world->step(kFrame);
+  ASSERT_EQ(run.Level1TrafficCount, wave1Children - 1) << "wave 1 is not filled in after the start-up";
+
+  struct Wave {
+    const char* name;
+    GameObject* group;
+  };
+  for (const Wave& wave : {Wave{"wave 1", &*run.Level1Traffic}, Wave{"wave 2", &*run.Level2Traffic}}) {
+    std::vector<std::string> unarmed;
+    int vehicles = 0;
+    for (GameObject* v : wave.group->children()) {
+      auto* hazard = v->getComponent<EnemyScript>();
+      if (!hazard) continue;
+      ++vehicles;
+      if (!hazard->isFail) unarmed.push_back(v->name());
+    }
+    EXPECT_TRUE(unarmed.empty()) << wave.name << " (" << wave.group->path() << ", " << wave.group->childCount()
+                                 << " children) has " << vehicles << " vehicles; wave 2's filling-in switches on "
+                                 << wave2Children - 1 << " children before it gathers the traffic the restart arms: "
+                                 << unarmed.size() << " vehicles of " << wave.name << " stay unarmed, " << unarmed.front()
+                                 << " to " << unarmed.back();
+  }
+}
+
 TEST_F(GameSceneContract, EnvironmentsAreTheThreeKindsWithAMarkerPerSlotAndKind) {
   GamePlayHandler& run = handler();
   const std::vector<std::string> kinds = {"city", "farm", "snow"};

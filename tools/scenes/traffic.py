@@ -183,13 +183,17 @@ def vehicle(name, kind, direction, cx, z, speed, offset, active):
     return v
 
 
-def traffic_group(name, wave, vehicles_active, group_active=True, comment=None):
+def traffic_group(name, wave, vehicles_active, group_active=True, comment=None, children=None):
     """A traffic wave: one child per vehicle, then an end marker. The filling-in switches on the
-    children up to the one before the last, so the marker is what it never reaches."""
+    children up to the one before the last, so the marker is what it never reaches. With
+    `children`, empty children after the vehicles make the group that long: its filling-in then
+    lasts that many frames."""
     group = Node(name, active=group_active, comment=comment)
     for g in WAVE_STREETS[wave]:
         for tail, kind, direction, cx, z, speed, offset in street_traffic(g, wave):
             group.add(vehicle(f"S{g:03d}{tail}", kind, direction, cx, z, speed, offset, vehicles_active))
+    for k in range((children or 0) - len(group.children) - 1):
+        group.add(Node(f"Wait{k}", active=vehicles_active))
     group.add(Node("WaveEnd", active=vehicles_active))
     return group
 
@@ -197,14 +201,23 @@ def traffic_group(name, wave, vehicles_active, group_active=True, comment=None):
 def waves():
     """The three waves as the scene holds them: wave 1 a group of the scene, waves 2 and 3 the
     templates, the scene group that gives wave 2's child count, and wave 3's standby group."""
-    wave1 = traffic_group("Level1Traffic", 0, vehicles_active=False,
-                          comment="traffic wave 1: its vehicles are switched on one per frame after the load")
     wave2 = traffic_group("Level2Traffic", 1, vehicles_active=False)
     wave3 = traffic_group("Level3Traffic", 2, vehicles_active=False)
-    # Waves 1 and 2 fill in side by side, a child a frame. Wave 2's end restarts the run behind the
-    # start-up cover, which goes with wave 1's end: so wave 1 must not finish first, and wave 2
-    # must outlast the start-up autoplay (3.4 s).
-    assert len(wave1.children) >= len(wave2.children) > 215, (len(wave1.children), len(wave2.children))
+    # Waves 1 and 2 fill in side by side, a child a frame, and wave 2 must outlast the start-up
+    # autoplay (3.4 s). Wave 2's end gathers the traffic switched on by then and restarts the run,
+    # which arms what it gathered: a vehicle of wave 1 switched on later would stay harmless, so
+    # wave 1 holds no more vehicles than wave 2 switches on (all its children but the end marker).
+    # Wave 1's end takes the start-up cover away, which must go with that restart and not before:
+    # wave 1 has as many children as wave 2, the last few of them empty.
+    switched_on = len(wave2.children) - 1
+    vehicles = sum(len(street_traffic(g, 0)) for g in WAVE_STREETS[0])
+    if vehicles > switched_on:
+        raise SystemExit(f"traffic: wave 1 has {vehicles} vehicles, but wave 2's filling-in switches on only "
+                         f"{switched_on} before it arms the traffic, so the last {vehicles - switched_on} of wave 1 "
+                         "would never be armed: give wave 1 fewer streets or vehicles in tables/traffic.json")
+    wave1 = traffic_group("Level1Traffic", 0, vehicles_active=False, children=len(wave2.children),
+                          comment="traffic wave 1: its vehicles are switched on one per frame after the load")
+    assert len(wave1.children) == len(wave2.children) > 215, (len(wave1.children), len(wave2.children))
     wave2_count = Node("Level2TrafficScene", active=False,
                        comment="counts wave 2 only: as many children as the template Level2Traffic")
     for k in range(len(wave2.children)):
