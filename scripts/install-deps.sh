@@ -7,7 +7,7 @@ packages=(
   # build (python3 runs the scene generator and reads PNGs in the window test)
   build-essential cmake ninja-build pkg-config python3
   # engine and game libraries
-  libsqlite3-dev nlohmann-json3-dev libglm-dev libcli11-dev libstb-dev
+  libsqlite3-dev nlohmann-json3-dev rapidjson-dev libglm-dev libcli11-dev libstb-dev
   # window, drawing, sound
   libsdl2-dev libepoxy-dev fonts-dejavu-core
   # tests and benchmarks

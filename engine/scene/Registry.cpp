@@ -23,19 +23,19 @@ void wrongValue(const std::string& field, const char* expected, const Value& got
 
 }  // namespace detail
 
-const FieldInfo* TypeInfo::field(const std::string& n) const {
+const FieldInfo* TypeInfo::field(std::string_view n) const {
   for (auto& f : fields)
     if (f->name == n) return f.get();
   return nullptr;
 }
 
-const MethodInfo* TypeInfo::method(const std::string& n) const {
+const MethodInfo* TypeInfo::method(std::string_view n) const {
   for (auto& m : methods)
     if (m.name == n) return &m;
   return nullptr;
 }
 
-const StaticFieldInfo* TypeInfo::staticField(const std::string& n) const {
+const StaticFieldInfo* TypeInfo::staticField(std::string_view n) const {
   for (auto& s : statics)
     if (s.name == n) return &s;
   return nullptr;
@@ -43,7 +43,7 @@ const StaticFieldInfo* TypeInfo::staticField(const std::string& n) const {
 
 Registry::Registry() { registerEngineTypes(*this); }
 
-const TypeInfo* Registry::find(const std::string& name) const {
+const TypeInfo* Registry::find(std::string_view name) const {
   auto it = byName_.find(name);
   return it == byName_.end() ? nullptr : it->second;
 }

@@ -17,6 +17,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <typeindex>
 #include <unordered_map>
@@ -101,9 +102,9 @@ struct TypeInfo {
   /// must have them, or the loader refuses it.
   std::vector<std::string> templates;
 
-  const FieldInfo* field(const std::string& n) const;
-  const MethodInfo* method(const std::string& n) const;
-  const StaticFieldInfo* staticField(const std::string& n) const;
+  const FieldInfo* field(std::string_view n) const;
+  const MethodInfo* method(std::string_view n) const;
+  const StaticFieldInfo* staticField(std::string_view n) const;
 };
 
 namespace detail {
@@ -322,7 +323,7 @@ class Reflect {
   Reflect& staticField(const char* name, S* field) {
     // The first registration in the process sees the field's start value; a registry built later
     // (tests build many) must not take a value some earlier code left behind for the start value.
-    static std::unordered_map<const void*, S> startValues;
+    static std::unordered_map<const S*, S> startValues;
     const S initial = startValues.try_emplace(field, *field).first->second;
     std::string n = name;
     info_.statics.push_back({name, [field] { return Value(*field); },
@@ -373,7 +374,7 @@ class Registry {
     reflect(r);
   }
 
-  const TypeInfo* find(const std::string& name) const;
+  const TypeInfo* find(std::string_view name) const;
   const TypeInfo* find(std::type_index type) const;
   const std::vector<std::unique_ptr<TypeInfo>>& types() const { return types_; }
   /// Every class-level field back to its process-start value (a relaunch, for tests).
@@ -381,7 +382,7 @@ class Registry {
 
  private:
   std::vector<std::unique_ptr<TypeInfo>> types_;
-  std::map<std::string, TypeInfo*> byName_;
+  std::map<std::string, TypeInfo*, std::less<>> byName_;
   std::map<std::type_index, TypeInfo*> byType_;
 };
 

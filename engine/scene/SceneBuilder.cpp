@@ -1,24 +1,21 @@
 #include "engine/scene/SceneBuilder.h"
 
 #include <algorithm>
-#include <charconv>
-#include <cstdio>
+#include <cstdint>
+
+#include <rapidjson/document.h>
 
 #include "engine/core/ScenePath.h"
 #include "engine/core/World.h"
 #include "engine/scene/Registry.h"
 #include "engine/scene/SceneError.h"
-#include "engine/scene/SceneJson.h"
 #include "engine/ui/Button.h"
 
 namespace engine {
 
-using nlohmann::json;
-
 struct SceneBuilder::Work {
-  const json* object;  // the object's entry in the file; null for a part copied from a definition
+  const SceneValue* object;  // the object's entry in the file; null for a part copied from a definition
   GameObject* parent;
-  std::string at;  // JSON path of the entry
   bool isTemplate;
   bool isDefinition = false;            // part of a definition's own (never shown) tree
   const GameObject* source = nullptr;   // with a null `object`: the definition's part to copy
@@ -27,8 +24,8 @@ struct SceneBuilder::Work {
 
 // A piece of the file's "definitions": built once, the first time a copy needs it, then copied.
 struct SceneBuilder::Definition {
-  const json* object = nullptr;
-  std::string at;                 // "/definitions/ID"
+  const SceneValue* object = nullptr;
+  std::string_view id;
   std::size_t size = 0;           // objects in one copy
   enum { Unvisited, Counting, Counted } state = Unvisited;
   GameObject* tree = nullptr;
@@ -39,8 +36,8 @@ struct SceneBuilder::PendingRef {
   Component* component;
   const FieldInfo* field;      // null for a button call
   std::size_t index;           // array entry, or npos for a scalar field
-  std::string path;
-  std::string at;
+  std::string_view path;       // text of the document
+  const SceneValue* at;        // the path's entry, for messages
   ButtonCall* call = nullptr;  // button call whose target (or argument, with isArgument) this is
   bool isArgument = false;
 };
@@ -49,21 +46,89 @@ namespace {
 
 constexpr std::size_t kScalar = static_cast<std::size_t>(-1);
 
-const char* typeWord(const json& j) {
-  switch (j.type()) {
-    case json::value_t::null: return "null";
-    case json::value_t::boolean: return "a bool";
-    case json::value_t::number_integer:
-    case json::value_t::number_unsigned: return "an integer";
-    case json::value_t::number_float: return "a number";
-    case json::value_t::string: return "text";
-    case json::value_t::array: return "an array";
-    case json::value_t::object: return "an object";
-    default: return "something else";
+// The scene files were first read with another JSON library, and what a file means (which of two
+// equal keys counts, which of two faults is named) stays as it was: an object's keys are taken in
+// byte order of the key, and of a key written twice only its last value counts.
+
+std::string_view textOf(const SceneValue& v) { return {v.GetString(), v.GetStringLength()}; }
+
+/// The value of `key` in object `o` (the last one, if written twice), or null.
+const SceneValue* member(const SceneValue& o, std::string_view key) {
+  for (auto it = o.MemberEnd(); it != o.MemberBegin();) {
+    --it;
+    if (textOf(it->name) == key) return &it->value;
+  }
+  return nullptr;
+}
+
+/// Calls f(key, value) for each key of object `o`: in byte order of the keys, a key written twice
+/// once, with its last value.
+template <class F>
+void forEachMember(const SceneValue& o, F&& f) {
+  using Member = SceneValue::Member;
+  const rapidjson::SizeType n = o.MemberCount();
+  const Member* first = &*o.MemberBegin();
+  constexpr std::size_t kFew = 24;
+  const Member* few[kFew];
+  std::vector<const Member*> many;
+  const Member** sorted = few;
+  if (n > kFew) {
+    many.resize(n);
+    sorted = many.data();
+  }
+  // Insertion sort: stable (equal keys keep file order), and quick for the few keys of an entry.
+  for (rapidjson::SizeType i = 0; i < n; ++i) {
+    const Member* m = first + i;
+    const std::string_view key = textOf(m->name);
+    rapidjson::SizeType j = i;
+    for (; j > 0 && key < textOf(sorted[j - 1]->name); --j) sorted[j] = sorted[j - 1];
+    sorted[j] = m;
+  }
+  for (rapidjson::SizeType i = 0; i < n; ++i) {
+    const std::string_view key = textOf(sorted[i]->name);
+    if (i + 1 < n && textOf(sorted[i + 1]->name) == key) continue;
+    f(key, sorted[i]->value);
   }
 }
 
-bool parseHex(const std::string& s, glm::vec4& out) {
+bool isInteger(const SceneValue& v) { return v.IsNumber() && !v.IsDouble(); }
+
+// Numbers as the game's fields take them: a float from any number, an int from a whole one
+// (integers are kept as 64-bit values and cut to the field's size).
+float asFloat(const SceneValue& v) {
+  if (v.IsDouble()) return static_cast<float>(v.GetDouble());
+  if (v.IsInt64()) return static_cast<float>(v.GetInt64());
+  return static_cast<float>(v.GetUint64());
+}
+
+int asInt(const SceneValue& v) {
+  if (v.IsInt64()) return static_cast<int>(v.GetInt64());
+  return static_cast<int>(v.GetUint64());
+}
+
+std::string asString(const SceneValue& v) { return {v.GetString(), v.GetStringLength()}; }
+
+const char* typeWord(const SceneValue& v) {
+  switch (v.GetType()) {
+    case rapidjson::kNullType: return "null";
+    case rapidjson::kFalseType:
+    case rapidjson::kTrueType: return "a bool";
+    case rapidjson::kNumberType: return v.IsDouble() ? "a number" : "an integer";
+    case rapidjson::kStringType: return "text";
+    case rapidjson::kArrayType: return "an array";
+    case rapidjson::kObjectType: return "an object";
+  }
+  return "something else";
+}
+
+/// [x, y, z] of numbers.
+bool readVec3(const SceneValue& v, glm::vec3& out) {
+  if (!v.IsArray() || v.Size() != 3 || !v[0].IsNumber() || !v[1].IsNumber() || !v[2].IsNumber()) return false;
+  out = {asFloat(v[0]), asFloat(v[1]), asFloat(v[2])};
+  return true;
+}
+
+bool parseHex(std::string_view s, glm::vec4& out) {
   if (s.size() != 7 && s.size() != 9 && s.size() != 4) return false;
   if (s[0] != '#') return false;
   auto hex = [&](std::size_t i, std::size_t len) {
@@ -91,43 +156,43 @@ bool parseHex(const std::string& s, glm::vec4& out) {
 
 }  // namespace
 
-SceneBuilder::SceneBuilder(World& world, SceneDocument& document, std::string file)
+SceneBuilder::SceneBuilder(World& world, const SceneDocument& document, std::string file)
     : world_(world), document_(document), file_(std::move(file)) {
-  const json& root = document_.json().value;
-  if (!root.is_object()) fail("", std::string("expected a scene object, found ") + typeWord(root));
-  for (auto it = root.begin(); it != root.end(); ++it)
-    if (it.key() != "objects" && it.key() != "templates" && it.key() != "settings" && it.key() != "definitions" &&
-        it.key() != "name" && it.key() != "comment")
-      fail("/" + it.key(), "unknown key (expected objects, templates, definitions or settings)");
-  if (!root.contains("objects") || !root["objects"].is_array()) fail("/objects", "expected an array of objects");
-  if (root.contains("templates") && !root["templates"].is_array()) fail("/templates", "expected an array of objects");
+  const SceneValue& root = document_.root();
+  if (!root.IsObject()) fail(root, std::string("expected a scene object, found ") + typeWord(root));
+  forEachMember(root, [&](std::string_view key, const SceneValue& v) {
+    if (key != "objects" && key != "templates" && key != "settings" && key != "definitions" && key != "name" &&
+        key != "comment")
+      fail(v, "unknown key (expected objects, templates, definitions or settings)");
+  });
+  const SceneValue* objects = member(root, "objects");
+  const SceneValue* templates = member(root, "templates");
+  if (!objects || !objects->IsArray()) fail(root, "objects", "expected an array of objects");
+  if (templates && !templates->IsArray()) fail(*templates, "expected an array of objects");
 
-  if (root.contains("settings")) {
-    const json& s = root["settings"];
-    if (!s.is_object()) fail("/settings", "expected an object");
+  if (const SceneValue* s = member(root, "settings")) {
+    if (!s->IsObject()) fail(*s, "expected an object");
     auto num = [&](const char* key, float& out) {
-      if (!s.contains(key)) return;
-      if (!s[key].is_number()) fail(std::string("/settings/") + key, "expected a number");
-      out = s[key].get<float>();
+      const SceneValue* v = member(*s, key);
+      if (!v) return;
+      if (!v->IsNumber()) fail(*v, "expected a number");
+      out = asFloat(*v);
     };
     auto color = [&](const char* key, glm::vec3& out) {
-      if (!s.contains(key)) return;
-      const json& c = s[key];
+      const SceneValue* c = member(*s, key);
+      if (!c) return;
       glm::vec4 v;
-      if (c.is_string() && parseHex(c.get<std::string>(), v)) out = glm::vec3(v);
-      else if (c.is_array() && c.size() == 3 && c[0].is_number() && c[1].is_number() && c[2].is_number())
-        out = {c[0].get<float>(), c[1].get<float>(), c[2].get<float>()};
-      else fail(std::string("/settings/") + key, "expected a colour (\"#rrggbb\" or [r, g, b])");
+      if (c->IsString() && parseHex(textOf(*c), v)) out = glm::vec3(v);
+      else if (!readVec3(*c, out)) fail(*c, "expected a colour (\"#rrggbb\" or [r, g, b])");
     };
-    for (auto it = s.begin(); it != s.end(); ++it) {
-      const std::string& k = it.key();
+    forEachMember(*s, [&](std::string_view k, const SceneValue& v) {
       if (k != "fog" && k != "fogColor" && k != "fogDensity" && k != "shadowDistance" && k != "ambientColor" &&
           k != "skyColor")
-        fail("/settings/" + k, "unknown setting");
-    }
-    if (s.contains("fog")) {
-      if (!s["fog"].is_boolean()) fail("/settings/fog", "expected true or false");
-      settings_.fog = s["fog"].get<bool>();
+        fail(v, "unknown setting");
+    });
+    if (const SceneValue* fog = member(*s, "fog")) {
+      if (!fog->IsBool()) fail(*fog, "expected true or false");
+      settings_.fog = fog->GetBool();
     }
     num("fogDensity", settings_.fogDensity);
     num("shadowDistance", settings_.shadowDistance);
@@ -136,26 +201,21 @@ SceneBuilder::SceneBuilder(World& world, SceneDocument& document, std::string fi
     color("skyColor", settings_.skyColor);
   }
 
-  if (root.contains("definitions")) {
-    const json& defs = root["definitions"];
-    if (!defs.is_object()) fail("/definitions", "expected an object of definitions by name");
-    for (auto it = defs.begin(); it != defs.end(); ++it) {
-      if (!it->is_object()) fail("/definitions/" + it.key(), std::string("expected an object, found ") + typeWord(*it));
-      definitions_.emplace(it.key(), Definition{&*it, "/definitions/" + it.key()});
-    }
+  if (const SceneValue* defs = member(root, "definitions")) {
+    if (!defs->IsObject()) fail(*defs, "expected an object of definitions by name");
+    forEachMember(*defs, [&](std::string_view id, const SceneValue& d) {
+      if (!d.IsObject()) fail(d, std::string("expected an object, found ") + typeWord(d));
+      definitions_.emplace(id, Definition{&d, id});
+    });
     // Every definition is checked (and measured) up front, copied or not, so a ring of
     // definitions or a bad "copyOf" is refused before anything is built.
-    for (auto& [id, d] : definitions_) measure(d, d.at);
+    for (auto& [id, d] : definitions_) measure(d, *d.object);
   }
-  std::string objectsAt = "/objects", templatesAt = "/templates";
-  total_ = countObjects(&root["objects"], objectsAt) +
-           (root.contains("templates") ? countObjects(&root["templates"], templatesAt) : 0);
+  total_ = countObjects(*objects) + (templates ? countObjects(*templates) : 0);
   // Work is a stack: push in reverse so objects are built in file order, parents first.
-  if (root.contains("templates"))
-    for (std::size_t i = root["templates"].size(); i-- > 0;)
-      work_.push_back({&root["templates"][i], nullptr, "/templates/" + std::to_string(i), true});
-  for (std::size_t i = root["objects"].size(); i-- > 0;)
-    work_.push_back({&root["objects"][i], nullptr, "/objects/" + std::to_string(i), false});
+  if (templates)
+    for (rapidjson::SizeType i = templates->Size(); i-- > 0;) work_.push_back({&(*templates)[i], nullptr, true});
+  for (rapidjson::SizeType i = objects->Size(); i-- > 0;) work_.push_back({&(*objects)[i], nullptr, false});
 }
 
 SceneBuilder::~SceneBuilder() {
@@ -174,13 +234,15 @@ float SceneBuilder::progress() const {
   return static_cast<float>(built_) / static_cast<float>(total_);
 }
 
-void SceneBuilder::fail(const std::string& at, const std::string& problem) const {
+void SceneBuilder::fail(const SceneValue& where, std::string_view below, const std::string& problem) const {
+  std::string at = document_.pathOf(where);
+  if (!below.empty()) (at += '/') += below;
   throw SceneError(file_ + ": at " + (at.empty() ? "/" : at) + ": " + problem);
 }
 
 bool SceneBuilder::buildSome(std::size_t budget) {
   while (budget > 0 && !work_.empty()) {
-    Work w = std::move(work_.back());
+    Work w = work_.back();
     work_.pop_back();
     buildObject(w);
     --budget;
@@ -198,63 +260,40 @@ bool SceneBuilder::buildSome(std::size_t budget) {
   return true;
 }
 
-// Objects the entries of `list` stand for. `at` is the list's JSON path, grown and cut back in
-// place as the walk goes down, so measuring a large file makes no strings.
-std::size_t SceneBuilder::countObjects(const void* raw, std::string& at) {
-  const json& list = *static_cast<const json*>(raw);
+// Objects the entries of `list` stand for.
+std::size_t SceneBuilder::countObjects(const SceneValue& list) {
   std::size_t n = 0;
-  if (!list.is_array()) return 0;
-  const std::size_t base = at.size();
-  char index[24] = {'/'};
-  for (std::size_t i = 0; i < list.size(); ++i) {
-    const char* end = std::to_chars(index + 1, index + sizeof index, i).ptr;
-    at.append(index, static_cast<std::size_t>(end - index));
-    n += sizeOf(&list[i], at);
-    at.resize(base);
-  }
+  if (!list.IsArray()) return 0;
+  for (const SceneValue& entry : list.GetArray()) n += sizeOf(entry);
   return n;
 }
 
 // Objects an entry stands for: itself and its children, and a copy's whole definition.
-std::size_t SceneBuilder::sizeOf(const void* raw, std::string& at) {
-  const json& o = *static_cast<const json*>(raw);
-  if (!o.is_object()) return 1;  // refused when it is built
+std::size_t SceneBuilder::sizeOf(const SceneValue& o) {
+  if (!o.IsObject()) return 1;  // refused when it is built
   std::size_t n = 1;
-  if (o.contains("copyOf")) {
-    const std::size_t base = at.size();
-    at += "/copyOf";
-    n = measure(definitionFor(&o, at), at);
-    at.resize(base);
-  }
-  if (const auto kids = o.find("children"); kids != o.end()) {
-    const std::size_t base = at.size();
-    at += "/children";
-    n += countObjects(&*kids, at);
-    at.resize(base);
-  }
+  if (const SceneValue* copyOf = member(o, "copyOf")) n = measure(definitionFor(*copyOf), *copyOf);
+  if (const SceneValue* kids = member(o, "children")) n += countObjects(*kids);
   return n;
 }
 
-std::size_t SceneBuilder::measure(Definition& d, const std::string& copiedAt) {
+std::size_t SceneBuilder::measure(Definition& d, const SceneValue& copyOf) {
   if (d.state == Definition::Counting)
-    fail(copiedAt, "the definition '" + d.at.substr(13) +
-                       "' is copied inside itself (a definition may not copy itself, directly or through others)");
+    fail(copyOf, "the definition '" + std::string(d.id) +
+                     "' is copied inside itself (a definition may not copy itself, directly or through others)");
   if (d.state == Definition::Unvisited) {
     d.state = Definition::Counting;
-    std::string at = d.at;
-    d.size = sizeOf(d.object, at);
+    d.size = sizeOf(*d.object);
     d.state = Definition::Counted;
   }
   return d.size;
 }
 
-SceneBuilder::Definition& SceneBuilder::definitionFor(const void* raw, const std::string& at) {
-  const json& o = *static_cast<const json*>(raw);
-  const json& id = o["copyOf"];
-  if (!id.is_string()) fail(at, std::string("expected the name of a definition, found ") + typeWord(id));
-  auto it = definitions_.find(id.get_ref<const std::string&>());
+SceneBuilder::Definition& SceneBuilder::definitionFor(const SceneValue& id) {
+  if (!id.IsString()) fail(id, std::string("expected the name of a definition, found ") + typeWord(id));
+  auto it = definitions_.find(textOf(id));
   if (it == definitions_.end())
-    fail(at, "no definition named '" + id.get<std::string>() + "' (expected a key of \"definitions\")");
+    fail(id, "no definition named '" + asString(id) + "' (expected a key of \"definitions\")");
   return it->second;
 }
 
@@ -282,39 +321,33 @@ GameObject& SceneBuilder::startObject(const Work& w, const std::string& name) {
 }
 
 // The object's own keys besides its name, components and children.
-void SceneBuilder::readPlacement(GameObject& o, const void* raw, const std::string& at) {
-  const json& j = *static_cast<const json*>(raw);
-  auto vec3 = [&](const json& v, const char* key, glm::vec3& out, bool allowScalar) {
-    if (allowScalar && v.is_number()) {
-      out = glm::vec3(v.get<float>());
+void SceneBuilder::readPlacement(GameObject& o, const SceneValue& entry) {
+  auto vec3 = [&](const SceneValue& v, glm::vec3& out, bool allowScalar) {
+    if (allowScalar && v.IsNumber()) {
+      out = glm::vec3(asFloat(v));
       return;
     }
-    if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number())
-      fail(at + "/" + key, "expected [x, y, z]");
-    out = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
+    if (!readVec3(v, out)) fail(v, "expected [x, y, z]");
   };
-  for (auto it = j.begin(); it != j.end(); ++it) {
-    const std::string& k = it.key();
-    const json& v = *it;
+  forEachMember(entry, [&](std::string_view k, const SceneValue& v) {
     if (k == "position") {
-      vec3(v, "position", o.transform_.localPosition, false);
+      vec3(v, o.transform_.localPosition, false);
     } else if (k == "rotation") {
       glm::vec3 euler(0.0f);
-      vec3(v, "rotation", euler, false);
+      vec3(v, euler, false);
       o.transform_.localRotation = eulerDegrees(euler);
     } else if (k == "scale") {
-      vec3(v, "scale", o.transform_.localScale, true);
+      vec3(v, o.transform_.localScale, true);
     } else if (k == "tag") {
-      if (!v.is_string()) fail(at + "/tag", "expected text");
-      o.tag_ = v.get<std::string>();
+      if (!v.IsString()) fail(v, "expected text");
+      o.tag_ = asString(v);
     } else if (k == "active") {
-      if (!v.is_boolean()) fail(at + "/active", "expected true or false");
-      o.activeSelf_ = v.get<bool>();
+      if (!v.IsBool()) fail(v, "expected true or false");
+      o.activeSelf_ = v.GetBool();
     } else if (k != "name" && k != "components" && k != "children" && k != "comment" && k != "copyOf") {
-      fail(at + "/" + k,
-           "unknown key (expected name, tag, active, position, rotation, scale, components, children, copyOf)");
+      fail(v, "unknown key (expected name, tag, active, position, rotation, scale, components, children, copyOf)");
     }
-  }
+  });
 }
 
 void SceneBuilder::buildObject(const Work& w) {
@@ -322,16 +355,16 @@ void SceneBuilder::buildObject(const Work& w) {
     copyObject(w, *w.source);
     return;
   }
-  const json& j = *w.object;
-  if (!j.is_object()) fail(w.at, std::string("expected an object, found ") + typeWord(j));
-  if (j.contains("copyOf")) {
-    Definition& d = definitionFor(&j, w.at + "/copyOf");
+  const SceneValue& j = *w.object;
+  if (!j.IsObject()) fail(j, std::string("expected an object, found ") + typeWord(j));
+  if (const SceneValue* copyOf = member(j, "copyOf")) {
+    Definition& d = definitionFor(*copyOf);
     if (!d.tree) {
       // Build the definition's own tree now, the whole of it, from the file.
       const std::size_t mark = work_.size(), refMark = refs_.size();
-      work_.push_back({d.object, nullptr, d.at, false, true, nullptr, &d});
+      work_.push_back({d.object, nullptr, false, true, nullptr, &d});
       while (work_.size() > mark) {
-        Work part = std::move(work_.back());
+        Work part = work_.back();
         work_.pop_back();
         buildObject(part);
       }
@@ -342,50 +375,45 @@ void SceneBuilder::buildObject(const Work& w) {
     copyObject(w, *d.tree);
     return;
   }
-  const auto name = j.find("name");
-  if (name == j.end()) fail(w.at + "/name", "expected the object's name");
-  GameObject& o = startObject(w, objectName(&*name, w.at));
-  readPlacement(o, &j, w.at);
-  readContents(o, &j, w);
+  const SceneValue* name = member(j, "name");
+  if (!name) fail(j, "name", "expected the object's name");
+  GameObject& o = startObject(w, std::string(objectName(*name)));
+  readPlacement(o, j);
+  readContents(o, j, w);
 }
 
 // An entry's "name": text without '/' or '#' (they separate the parts of a scene path).
-const std::string& SceneBuilder::objectName(const void* raw, const std::string& at) const {
-  const json& name = *static_cast<const json*>(raw);
-  if (!name.is_string() || name.get_ref<const std::string&>().empty()) fail(at + "/name", "expected the object's name");
-  const std::string& text = name.get_ref<const std::string&>();
-  if (text.find('/') != std::string::npos || text.find('#') != std::string::npos)
-    fail(at + "/name", "an object name may not contain '/' or '#'");
+std::string_view SceneBuilder::objectName(const SceneValue& name) const {
+  if (!name.IsString() || name.GetStringLength() == 0) fail(name, "expected the object's name");
+  const std::string_view text = textOf(name);
+  if (text.find('/') != std::string_view::npos || text.find('#') != std::string_view::npos)
+    fail(name, "an object name may not contain '/' or '#'");
   return text;
 }
 
 // An entry's components, added to `o`, and its children, queued to be built below it.
-void SceneBuilder::readContents(GameObject& o, const void* raw, const Work& w) {
-  const json& j = *static_cast<const json*>(raw);
-  if (const auto comps = j.find("components"); comps != j.end()) {
-    if (!comps->is_array()) fail(w.at + "/components", "expected an array of components");
-    for (std::size_t i = 0; i < comps->size(); ++i)
-      addComponent(o, &(*comps)[i], w.at + "/components/" + std::to_string(i));
+void SceneBuilder::readContents(GameObject& o, const SceneValue& j, const Work& w) {
+  if (const SceneValue* comps = member(j, "components")) {
+    if (!comps->IsArray()) fail(*comps, "expected an array of components");
+    for (const SceneValue& c : comps->GetArray()) addComponent(o, c);
   }
-  if (const auto kids = j.find("children"); kids != j.end()) {
-    if (!kids->is_array()) fail(w.at + "/children", "expected an array of objects");
-    for (std::size_t i = kids->size(); i-- > 0;)
-      work_.push_back({&(*kids)[i], &o, w.at + "/children/" + std::to_string(i), w.isTemplate, w.isDefinition});
+  if (const SceneValue* kids = member(j, "children")) {
+    if (!kids->IsArray()) fail(*kids, "expected an array of objects");
+    for (rapidjson::SizeType i = kids->Size(); i-- > 0;)
+      work_.push_back({&(*kids)[i], &o, w.isTemplate, w.isDefinition});
   }
 }
 
 // One object of a copy: `source` is the definition's part; `w.object`, when set, is the copy's
 // entry in the file, whose own keys, components and children come on top.
 void SceneBuilder::copyObject(const Work& w, const GameObject& source) {
-  const json* entry = w.object;
-  std::string name = source.name();
-  if (entry)
-    if (const auto n = entry->find("name"); n != entry->end()) name = objectName(&*n, w.at);
-  GameObject& o = startObject(w, name);
+  const SceneValue* entry = w.object;
+  const SceneValue* ownName = entry ? member(*entry, "name") : nullptr;
+  GameObject& o = startObject(w, ownName ? std::string(objectName(*ownName)) : source.name());
   o.tag_ = source.tag_;
   o.activeSelf_ = source.activeSelf_;
   o.transform_ = source.transform_;
-  if (entry) readPlacement(o, entry, w.at);
+  if (entry) readPlacement(o, *entry);
   std::vector<PendingRef> copiedRefs;
   for (const auto& c : source.components_) {
     Component& copy = o.addComponent(c->typeInfo()->clone(*c));
@@ -398,76 +426,67 @@ void SceneBuilder::copyObject(const Work& w, const GameObject& source) {
     }
   }
   for (PendingRef& r : copiedRefs) {
-    if (w.isDefinition) definitionRefs_.emplace(r.component, std::move(r));  // a copy inside a definition
-    else refs_.push_back(std::move(r));
+    if (w.isDefinition) definitionRefs_.emplace(r.component, r);  // a copy inside a definition
+    else refs_.push_back(r);
   }
-  if (entry) readContents(o, entry, w);
+  if (entry) readContents(o, *entry, w);
   for (std::size_t i = source.children_.size(); i-- > 0;)
-    work_.push_back({nullptr, &o, std::string(), w.isTemplate, w.isDefinition, source.children_[i]});
+    work_.push_back({nullptr, &o, w.isTemplate, w.isDefinition, source.children_[i]});
 }
 
-void SceneBuilder::addComponent(GameObject& o, const void* raw, const std::string& at) {
-  const json& j = *static_cast<const json*>(raw);
-  if (!j.is_object()) fail(at, "expected a component object");
-  if (!j.contains("type") || !j["type"].is_string()) fail(at + "/type", "expected the component's type name");
-  const std::string type = j["type"].get<std::string>();
+void SceneBuilder::addComponent(GameObject& o, const SceneValue& j) {
+  if (!j.IsObject()) fail(j, "expected a component object");
+  const SceneValue* typeValue = member(j, "type");
+  if (!typeValue || !typeValue->IsString()) fail(typeValue ? *typeValue : j, typeValue ? "" : "type", "expected the component's type name");
+  const std::string_view type = textOf(*typeValue);
   const TypeInfo* info = world_.registry().find(type);
-  if (!info) fail(at + "/type", "unknown component type '" + type + "'");
-  std::unique_ptr<Component> made = info->create();
-  Component& c = o.addComponent(std::move(made));
-  if (!info->templates.empty()) templateNeeds_.emplace_back(info, at);
-  std::string fieldAt = at + "/";  // one buffer for every field's JSON path
-  const std::size_t base = fieldAt.size();
-  for (auto it = j.begin(); it != j.end(); ++it) {
-    const std::string& key = it.key();
-    if (key == "type" || key == "comment") continue;
-    fieldAt.resize(base);
-    fieldAt += key;
+  if (!info) fail(*typeValue, "unknown component type '" + std::string(type) + "'");
+  Component& c = o.addComponent(info->create());
+  if (!info->templates.empty()) templateNeeds_.emplace_back(info, &j);
+  const bool isButton = type == "Button";
+  forEachMember(j, [&](std::string_view key, const SceneValue& v) {
+    if (key == "type" || key == "comment") return;
     if (key == "enabled") {
-      if (!it->is_boolean()) fail(fieldAt, "expected true or false");
-      c.setEnabled(it->get<bool>());
-      continue;
+      if (!v.IsBool()) fail(v, "expected true or false");
+      c.setEnabled(v.GetBool());
+      return;
     }
-    if (type == "Button" && (key == "onClick" || key == "shortcut")) {
-      readButton(c, key, &*it, fieldAt);
-      continue;
+    if (isButton && (key == "onClick" || key == "shortcut")) {
+      readButton(c, key, v);
+      return;
     }
     const FieldInfo* f = info->field(key);
-    if (!f) fail(fieldAt, type + " has no field '" + key + "'");
-    readField(c, *f, &*it, fieldAt);
-  }
+    if (!f) fail(v, std::string(type) + " has no field '" + std::string(key) + "'");
+    readField(c, *f, v);
+  });
 }
 
-void SceneBuilder::readField(Component& c, const FieldInfo& f, const void* raw, const std::string& at) {
-  const json& v = *static_cast<const json*>(raw);
-  auto expect = [&](bool ok, const char* what) {
-    if (!ok) fail(at, std::string("expected ") + what + ", found " + typeWord(v));
-  };
-  auto scalar = [&](FieldKind kind, const json& x, const std::string& where) -> Value {
-    auto bad = [&](const char* what) { fail(where, std::string("expected ") + what + ", found " + typeWord(x)); };
+void SceneBuilder::readField(Component& c, const FieldInfo& f, const SceneValue& v) {
+  auto scalar = [&](FieldKind kind, const SceneValue& x) -> Value {
+    auto bad = [&](const char* what) { fail(x, std::string("expected ") + what + ", found " + typeWord(x)); };
     switch (kind) {
-      case FieldKind::Bool: if (!x.is_boolean()) bad("true or false"); return Value(x.get<bool>());
+      case FieldKind::Bool: if (!x.IsBool()) bad("true or false"); return Value(x.GetBool());
       case FieldKind::Int:
-        if (!x.is_number_integer()) bad("an integer");
-        return Value(x.get<int>());
-      case FieldKind::Float: if (!x.is_number()) bad("a number"); return Value(x.get<float>());
-      case FieldKind::String: if (!x.is_string()) bad("text"); return Value(x.get<std::string>());
+        if (!isInteger(x)) bad("an integer");
+        return Value(asInt(x));
+      case FieldKind::Float: if (!x.IsNumber()) bad("a number"); return Value(asFloat(x));
+      case FieldKind::String: if (!x.IsString()) bad("text"); return Value(asString(x));
       case FieldKind::Vec2:
-        if (!x.is_array() || x.size() != 2 || !x[0].is_number() || !x[1].is_number()) bad("[x, y]");
-        return Value(glm::vec2(x[0].get<float>(), x[1].get<float>()));
-      case FieldKind::Vec3:
-        if (!x.is_array() || x.size() != 3 || !x[0].is_number() || !x[1].is_number() || !x[2].is_number())
-          bad("[x, y, z]");
-        return Value(glm::vec3(x[0].get<float>(), x[1].get<float>(), x[2].get<float>()));
+        if (!x.IsArray() || x.Size() != 2 || !x[0].IsNumber() || !x[1].IsNumber()) bad("[x, y]");
+        return Value(glm::vec2(asFloat(x[0]), asFloat(x[1])));
+      case FieldKind::Vec3: {
+        glm::vec3 out;
+        if (!readVec3(x, out)) bad("[x, y, z]");
+        return Value(out);
+      }
       case FieldKind::Vec4: {
         glm::vec4 col;
-        if (x.is_string() && parseHex(x.get<std::string>(), col)) return Value(col);
-        if (x.is_array() && (x.size() == 3 || x.size() == 4)) {
+        if (x.IsString() && parseHex(textOf(x), col)) return Value(col);
+        if (x.IsArray() && (x.Size() == 3 || x.Size() == 4)) {
           bool nums = true;
-          for (auto& e : x) nums = nums && e.is_number();
+          for (const SceneValue& e : x.GetArray()) nums = nums && e.IsNumber();
           if (nums)
-            return Value(glm::vec4(x[0].get<float>(), x[1].get<float>(), x[2].get<float>(),
-                                   x.size() == 4 ? x[3].get<float>() : 1.0f));
+            return Value(glm::vec4(asFloat(x[0]), asFloat(x[1]), asFloat(x[2]), x.Size() == 4 ? asFloat(x[3]) : 1.0f));
         }
         bad("a colour (\"#rrggbb\", \"#rrggbbaa\" or [r, g, b, a])");
         return {};  // not reached: bad() throws
@@ -475,75 +494,73 @@ void SceneBuilder::readField(Component& c, const FieldInfo& f, const void* raw, 
       default: return {};
     }
   };
-  auto refAt = [&](const json& x, const std::string& where, std::size_t index) {
-    if (x.is_null()) return;
-    if (!x.is_string()) fail(where, std::string("expected a path to an object, found ") + typeWord(x));
-    refs_.push_back({&c, &f, index, x.get<std::string>(), where});
+  auto refAt = [&](const SceneValue& x, std::size_t index) {
+    if (x.IsNull()) return;
+    if (!x.IsString()) fail(x, std::string("expected a path to an object, found ") + typeWord(x));
+    refs_.push_back({&c, &f, index, textOf(x), &x});
   };
 
   try {
     switch (f.kind) {
       case FieldKind::ObjectRef:
-      case FieldKind::ComponentRef: refAt(v, at, kScalar); return;
+      case FieldKind::ComponentRef: refAt(v, kScalar); return;
       case FieldKind::IntArray:
       case FieldKind::FloatArray:
       case FieldKind::StringArray:
       case FieldKind::Vec3Array:
       case FieldKind::ObjectRefArray:
       case FieldKind::ComponentRefArray: {
-        expect(v.is_array(), "an array");
-        f.resize(c, v.size());
+        if (!v.IsArray()) fail(v, std::string("expected an array, found ") + typeWord(v));
+        f.resize(c, v.Size());
         const FieldKind element = f.kind == FieldKind::IntArray      ? FieldKind::Int
                                   : f.kind == FieldKind::FloatArray  ? FieldKind::Float
                                   : f.kind == FieldKind::StringArray ? FieldKind::String
                                   : f.kind == FieldKind::Vec3Array   ? FieldKind::Vec3
                                                                      : FieldKind::ObjectRef;
-        for (std::size_t i = 0; i < v.size(); ++i) {
-          const std::string where = at + "/" + std::to_string(i);
+        for (rapidjson::SizeType i = 0; i < v.Size(); ++i) {
           if (element == FieldKind::ObjectRef)
-            refAt(v[i], where, i);
+            refAt(v[i], i);
           else
-            f.setAt(c, i, scalar(element, v[i], where));
+            f.setAt(c, i, scalar(element, v[i]));
         }
         return;
       }
-      default: f.set(c, scalar(f.kind, v, at)); return;
+      default: f.set(c, scalar(f.kind, v)); return;
     }
   } catch (const std::invalid_argument& e) {
-    fail(at, e.what());
+    fail(v, e.what());
   }
 }
 
-void SceneBuilder::readButton(Component& c, const std::string& key, const void* raw, const std::string& at) {
+void SceneBuilder::readButton(Component& c, std::string_view key, const SceneValue& v) {
   auto& button = static_cast<Button&>(c);
-  const json& v = *static_cast<const json*>(raw);
   if (key == "shortcut") {
-    if (!v.is_string()) fail(at, "expected a key name such as \"Space\"");
-    button.shortcut = keyFromName(v.get<std::string>());
-    if (button.shortcut == Key::None) fail(at, "unknown key '" + v.get<std::string>() + "'");
+    if (!v.IsString()) fail(v, "expected a key name such as \"Space\"");
+    button.shortcut = keyFromName(asString(v));
+    if (button.shortcut == Key::None) fail(v, "unknown key '" + asString(v) + "'");
     return;
   }
-  if (!v.is_array()) fail(at, "expected a list of calls");
-  button.onClick.resize(v.size());
-  for (std::size_t i = 0; i < v.size(); ++i) {
-    const std::string where = at + "/" + std::to_string(i);
-    const json& call = v[i];
-    if (!call.is_object() || !call.contains("target") || !call["target"].is_string() || !call.contains("method") ||
-        !call["method"].is_string())
-      fail(where, "expected { \"target\": PATH, \"method\": NAME, \"arg\": VALUE }");
+  if (!v.IsArray()) fail(v, "expected a list of calls");
+  button.onClick.resize(v.Size());
+  for (rapidjson::SizeType i = 0; i < v.Size(); ++i) {
+    const SceneValue& call = v[i];
+    const SceneValue* target = call.IsObject() ? member(call, "target") : nullptr;
+    const SceneValue* method = call.IsObject() ? member(call, "method") : nullptr;
+    if (!target || !target->IsString() || !method || !method->IsString())
+      fail(call, "expected { \"target\": PATH, \"method\": NAME, \"arg\": VALUE }");
     ButtonCall& bc = button.onClick[i];
-    bc.method = call["method"].get<std::string>();
-    refs_.push_back({&c, nullptr, i, call["target"].get<std::string>(), where + "/target", &bc, false});
-    if (call.contains("arg")) {
-      const json& a = call["arg"];
-      if (a.is_boolean()) bc.argument = Value(a.get<bool>());
-      else if (a.is_number_integer()) bc.argument = Value(a.get<int>());
-      else if (a.is_number()) bc.argument = Value(a.get<float>());
-      else if (a.is_string()) bc.argument = Value(a.get<std::string>());
-      else if (a.is_object() && a.contains("ref") && a["ref"].is_string())
-        refs_.push_back({&c, nullptr, i, a["ref"].get<std::string>(), where + "/arg/ref", &bc, true});
+    bc.method = asString(*method);
+    refs_.push_back({&c, nullptr, i, textOf(*target), target, &bc, false});
+    if (const SceneValue* a = member(call, "arg")) {
+      const SceneValue* ref = a->IsObject() ? member(*a, "ref") : nullptr;
+      if (a->IsBool()) bc.argument = Value(a->GetBool());
+      else if (isInteger(*a)) bc.argument = Value(asInt(*a));
+      else if (a->IsNumber()) bc.argument = Value(asFloat(*a));
+      else if (a->IsString()) bc.argument = Value(asString(*a));
+      else if (ref && ref->IsString())
+        refs_.push_back({&c, nullptr, i, textOf(*ref), ref, &bc, true});
       else
-        fail(where + "/arg", "expected a number, true/false, text or {\"ref\": PATH}");
+        fail(*a, "expected a number, true/false, text or {\"ref\": PATH}");
     }
   }
 }
@@ -554,21 +571,21 @@ void SceneBuilder::checkTemplateNeeds() const {
   for (const auto& [info, at] : templateNeeds_)
     for (const std::string& name : info->templates)
       if (std::none_of(templates_.begin(), templates_.end(), [&](const GameObject* t) { return t->name() == name; }))
-        fail(at, info->name + " copies the template '" + name + "', which the file does not have (expected an object named '" +
-                     name + "' in \"templates\")");
+        fail(*at, info->name + " copies the template '" + name + "', which the file does not have (expected an object named '" +
+                      name + "' in \"templates\")");
 }
 
 void SceneBuilder::resolveRefs() {
   for (PendingRef& r : refs_) {
-    std::string objectPath = r.path, typeName;
-    if (auto hash = r.path.find('#'); hash != std::string::npos) {
-      objectPath = r.path.substr(0, hash);
-      typeName = r.path.substr(hash + 1);
+    std::string objectPath(r.path), typeName;
+    if (auto hash = r.path.find('#'); hash != std::string_view::npos) {
+      objectPath = std::string(r.path.substr(0, hash));
+      typeName = std::string(r.path.substr(hash + 1));
     }
     GameObject* target = resolvePath(objectPath);
     if (!target)
-      fail(r.at, "expected a path to an object (\"/Parent/Child\" or \"template:Name/Child\"), but '" + objectPath +
-                     "' names nothing");
+      fail(*r.at, "expected a path to an object (\"/Parent/Child\" or \"template:Name/Child\"), but '" + objectPath +
+                      "' names nothing");
     Component* comp = nullptr;
     if (!typeName.empty()) {
       for (auto& c : target->components())
@@ -576,7 +593,7 @@ void SceneBuilder::resolveRefs() {
           comp = c.get();
           break;
         }
-      if (!comp) fail(r.at, "expected a " + typeName + " component on '" + objectPath + "', found none");
+      if (!comp) fail(*r.at, "expected a " + typeName + " component on '" + objectPath + "', found none");
     }
 
     if (r.call) {
@@ -592,11 +609,11 @@ void SceneBuilder::resolveRefs() {
             comp = c.get();
             break;
           }
-        if (!comp) fail(r.at, "no script on '" + objectPath + "' has a public method '" + r.call->method + "'");
+        if (!comp) fail(*r.at, "no script on '" + objectPath + "' has a public method '" + r.call->method + "'");
       }
       info = comp->typeInfo();
       if (!info || !info->method(r.call->method))
-        fail(r.at, "expected a public method '" + r.call->method + "' of " + comp->typeName() + ", found none");
+        fail(*r.at, "expected a public method '" + r.call->method + "' of " + comp->typeName() + ", found none");
       r.call->target = Ref<Component>(comp);
       continue;
     }
@@ -606,7 +623,7 @@ void SceneBuilder::resolveRefs() {
     const bool wantsComponent = f.kind == FieldKind::ComponentRef || f.kind == FieldKind::ComponentRefArray;
     if (wantsComponent) {
       if (!comp) comp = f.componentOn(*target);
-      if (!comp) fail(r.at, "expected an object with a " + f.targetType + " component, '" + objectPath + "' has none");
+      if (!comp) fail(*r.at, "expected an object with a " + f.targetType + " component, '" + objectPath + "' has none");
       value = Value(Ref<Component>(comp));
     } else {
       value = Value(Ref<GameObject>(target));
@@ -615,7 +632,7 @@ void SceneBuilder::resolveRefs() {
       if (r.index == kScalar) f.set(*r.component, value);
       else f.setAt(*r.component, r.index, value);
     } catch (const std::invalid_argument& e) {
-      fail(r.at, e.what());
+      fail(*r.at, e.what());
     }
   }
 }

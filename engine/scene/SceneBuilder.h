@@ -32,6 +32,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -51,8 +52,9 @@ struct ButtonCall;
 /// Builds one scene document into pending objects of `world`.
 class SceneBuilder {
  public:
-  /// Checks the document's top level; throws SceneError when it is not a scene.
-  SceneBuilder(World& world, SceneDocument& document, std::string file);
+  /// Checks the document's top level; throws SceneError when it is not a scene. `document` must
+  /// outlive the builder (the pending references keep texts of it).
+  SceneBuilder(World& world, const SceneDocument& document, std::string file);
   ~SceneBuilder();
   SceneBuilder(const SceneBuilder&) = delete;
   SceneBuilder& operator=(const SceneBuilder&) = delete;
@@ -75,31 +77,34 @@ class SceneBuilder {
   struct Definition;
   void buildObject(const Work& w);
   GameObject& startObject(const Work& w, const std::string& name);
-  void readPlacement(GameObject& o, const void* json, const std::string& at);
-  const std::string& objectName(const void* json, const std::string& at) const;
-  void readContents(GameObject& o, const void* json, const Work& w);
+  void readPlacement(GameObject& o, const SceneValue& entry);
+  std::string_view objectName(const SceneValue& name) const;
+  void readContents(GameObject& o, const SceneValue& entry, const Work& w);
   void copyObject(const Work& w, const GameObject& source);
-  Definition& definitionFor(const void* json, const std::string& at);
-  std::size_t countObjects(const void* list, std::string& at);
-  std::size_t sizeOf(const void* object, std::string& at);
-  std::size_t measure(Definition& d, const std::string& copiedAt);
-  void addComponent(GameObject& object, const void* json, const std::string& at);
-  void readField(Component& c, const FieldInfo& f, const void* json, const std::string& at);
-  void readButton(Component& c, const std::string& key, const void* json, const std::string& at);
+  Definition& definitionFor(const SceneValue& copyOf);
+  std::size_t countObjects(const SceneValue& list);
+  std::size_t sizeOf(const SceneValue& entry);
+  std::size_t measure(Definition& d, const SceneValue& copyOf);
+  void addComponent(GameObject& object, const SceneValue& entry);
+  void readField(Component& c, const FieldInfo& f, const SceneValue& value);
+  void readButton(Component& c, std::string_view key, const SceneValue& value);
   void resolveRefs();
   void checkTemplateNeeds() const;
   GameObject* resolvePath(const std::string& path) const;
-  [[noreturn]] void fail(const std::string& at, const std::string& problem) const;
+  /// Refuses the file: `where` is the value at fault, `below` (if not empty) a key under it that
+  /// is missing. The message names the file, the JSON path and the problem.
+  [[noreturn]] void fail(const SceneValue& where, std::string_view below, const std::string& problem) const;
+  [[noreturn]] void fail(const SceneValue& where, const std::string& problem) const { fail(where, {}, problem); }
 
   World& world_;
-  SceneDocument& document_;
+  const SceneDocument& document_;
   std::string file_;
   std::vector<Work> work_;
   std::vector<PendingRef> refs_;
-  std::map<std::string, Definition, std::less<>> definitions_;
+  std::map<std::string_view, Definition> definitions_;  // by ID, in ID order
   std::unordered_multimap<const Component*, PendingRef> definitionRefs_;  // refs inside built definitions
   std::vector<GameObject*> definitionTrees_;  // built once, copied, freed when the build ends
-  std::vector<std::pair<const TypeInfo*, std::string>> templateNeeds_;  // class, JSON path of its component
+  std::vector<std::pair<const TypeInfo*, const SceneValue*>> templateNeeds_;  // class, its component's entry
   std::vector<GameObject*> roots_, templates_;
   RenderSettings settings_;
   std::size_t total_ = 0, built_ = 0;

@@ -1,12 +1,22 @@
 #pragma once
-// SceneDocument: a parsed scene file, kept as JSON until a SceneBuilder turns it into objects.
-// Parsing is its own step so a background load can spread the work over frames.
+// SceneDocument: a scene file read into memory, kept as JSON values until a SceneBuilder turns it
+// into objects. Reading is its own step so a background load can spread the work over frames.
+//
+// The values live in one block that is freed at once with the document, and the texts in them
+// point into the document's copy of the file, so reading a large scene allocates little. The
+// reader accepts and refuses exactly what the JSON library the rest of the game uses does, and a
+// refused file gets that library's message (line, column and what was expected).
 
 #include <filesystem>
 #include <memory>
 #include <string>
 
+#include <rapidjson/fwd.h>
+
 namespace engine {
+
+/// One value of a scene file (an object, array, text, number, true/false or null).
+using SceneValue = rapidjson::Value;
 
 /// A scene file's parsed contents.
 class SceneDocument {
@@ -18,12 +28,16 @@ class SceneDocument {
   ~SceneDocument();
   const std::string& label() const { return label_; }
 
-  struct Json;  // the parsed tree (nlohmann::json), kept out of this header
-  Json& json() { return *json_; }
+  /// The top-level value; it and every value under it live as long as the document.
+  const SceneValue& root() const;
+  /// The JSON path of `value`, a value of this document ("/objects/3/components/0/text"; the
+  /// top level is ""). Walks the document: meant for error messages, not for the hot path.
+  std::string pathOf(const SceneValue& value) const;
 
  private:
-  SceneDocument(std::unique_ptr<Json> json, std::string label);
-  std::unique_ptr<Json> json_;
+  struct Parsed;  // the file's text and the values read from it, kept out of this header
+  SceneDocument(std::unique_ptr<Parsed> parsed, std::string label);
+  std::unique_ptr<Parsed> parsed_;
   std::string label_;
 };
 
