@@ -74,7 +74,7 @@ const std::map<std::string, std::pair<int, int>> kExpectArity = {
     {"store", {2, 2}},   {"store-absent", {1, 1}}, {"field", {2, 3}},   {"static", {2, 3}},
     {"label", {2, 2}},   {"fill", {2, 3}},         {"active", {2, 2}},  {"visible", {2, 2}},
     {"enabled", {2, 2}}, {"playing", {2, 2}},      {"log", {1, 1}},     {"timescale", {1, 2}},
-    {"count", {2, 2}},   {"audio", {1, 1}},
+    {"count", {2, 2}},   {"audio", {1, 1}},        {"replay", {1, 1}},
 };
 
 // A finite number a double holds: the runner turns it into seconds, frame times and tolerances
@@ -172,6 +172,7 @@ std::string check(const ScenarioCommand& c) {
     if (kind == "active" || kind == "visible" || kind == "enabled" || kind == "playing")
       return need(2, isBool(c.arg(2)), "true or false");
     if (kind == "audio") return (c.arg(1).text == "paused" || c.arg(1).text == "running") ? "" : "'expect audio' takes paused or running";
+    if (kind == "replay") return (c.arg(1).text == "showing" || c.arg(1).text == "hidden") ? "" : "'expect replay' takes showing or hidden";
     if (kind == "count") return need(2, isNumber(c.arg(2)), "a number");
     if (kind == "fill") return need(2, isNumber(c.arg(2)), "a number");
     if (kind == "timescale") return need(1, isNumber(c.arg(1)), "a number");

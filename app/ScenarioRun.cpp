@@ -65,6 +65,7 @@ ScenarioRun::ScenarioRun(engine::Registry& registry, std::filesystem::path conte
 }
 
 ScenarioRun::~ScenarioRun() {
+  recorder_.detach();
   world_.reset();
   std::error_code ignored;
   std::filesystem::remove_all(dataDir_, ignored);
@@ -76,10 +77,12 @@ void ScenarioRun::newWorld() {
   if (world_) {
     ticks = world_->clock().nowTicks();
     manual = true;
+    recorder_.detach();
     world_.reset();
   }
   world_ = std::make_unique<engine::World>(registry_, *store_, *outside_,
                                            engine::WorldConfig{contentDir_, dataDir_, seed_});
+  recorder_.attach(*world_);  // reads the replay setting from the store, as a launch does
   outside_->setLog(&world_->log());
   outside_->resetQuit();
   world_->log().setEcho([this](const engine::LogLine& line) {
@@ -479,6 +482,9 @@ void ScenarioRun::expect(const ScenarioCommand& c) {
   } else if (kind == "audio") {
     const bool paused = world_->audioPaused();
     if ((c.arg(1).text == "paused") != paused) mismatch(c, "audio", c.arg(1).text, paused ? "paused" : "running");
+  } else if (kind == "replay") {
+    const bool showing = recorder_.replaying();
+    if ((c.arg(1).text == "showing") != showing) mismatch(c, "replay", c.arg(1).text, showing ? "showing" : "hidden");
   }
 }
 

@@ -13,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/scene/Value.h"
+#include "game/replay/CrashRecorder.h"
 
 namespace engine {
 class Registry;
@@ -61,6 +62,7 @@ class ScenarioRun {
   std::filesystem::path dataDir_;
   std::unique_ptr<engine::MemoryStore> store_;
   std::unique_ptr<engine::HeadlessOutsideWorld> outside_;
+  game::CrashRecorder recorder_;  // watches every world, as in the window (detached before one goes)
   std::unique_ptr<engine::World> world_;
   std::vector<engine::LogLine> log_;     // every line of every world of this run
   std::vector<bool> accounted_;          // matched by an `expect log`

@@ -1,6 +1,7 @@
 // Heap allocations per frame in a steady run: this file replaces the global operator new and
 // delete of the benchmark program with counting ones, and reports how many allocations one
-// World::step makes on the game scene with a run in progress (the goal is none).
+// World::step makes on the game scene with a run in progress, the crash recorder watching as in
+// the window (the goal is none).
 
 #include <benchmark/benchmark.h>
 
@@ -43,7 +44,7 @@ void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::f
 namespace {
 
 void BM_AllocationsPerFrame(benchmark::State& state) {
-  bench::GameRun run(1);
+  bench::GameRun run(1, true);
   for (int i = 0; i < 60; ++i) run.step();  // buffers reach their working size
   const long long before = gAllocations.load();
   long long frames = 0;

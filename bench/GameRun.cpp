@@ -51,12 +51,13 @@ std::filesystem::path contentDir() {
   return CROSSTOWN_CONTENT_DIR;
 }
 
-GameRun::GameRun(int trafficFactor) {
+GameRun::GameRun(int trafficFactor, bool recorder) {
   game::registerGameTypes(registry_);
   registry_.restoreStatics();  // a fresh process's class-level flags for every run
   world_ = std::make_unique<engine::World>(registry_, store_, outside_,
                                            engine::WorldConfig{contentDir(), std::filesystem::temp_directory_path(), 1});
   world_->loadScene(1);
+  if (recorder) recorder_.attach(*world_);
   stepSeconds(15.0f);  // wave fill-in and the start-up autoplay, back to the main menu
   auto menu = world_->findObjectOfType<game::MainMenuScript>();
   if (!menu) throw std::runtime_error("the game scene has no main menu");

@@ -11,6 +11,7 @@
 #include "engine/platform/HeadlessOutsideWorld.h"
 #include "engine/scene/Registry.h"
 #include "engine/store/MemoryStore.h"
+#include "game/replay/CrashRecorder.h"
 
 namespace bench {
 
@@ -19,7 +20,8 @@ class GameRun {
  public:
   /// `trafficFactor` > 1 adds trafficFactor - 1 copies of every vehicle of the running traffic,
   /// spread evenly along its lane (the copies are harmless: they are not armed).
-  explicit GameRun(int trafficFactor = 1);
+  /// With `recorder`, the game's crash recorder watches every frame, as in the window.
+  explicit GameRun(int trafficFactor = 1, bool recorder = false);
   engine::World& world() { return *world_; }
   /// One frame at the game's fixed 60 steps per second.
   void step() { world_->step(kDt); }
@@ -40,6 +42,7 @@ class GameRun {
   engine::MemoryStore store_;
   engine::HeadlessOutsideWorld outside_;
   std::unique_ptr<engine::World> world_;
+  game::CrashRecorder recorder_;  // declared after the world: it lets go of it first
 };
 
 /// The game's content folder: $CROSSTOWN_CONTENT, else the source tree's content/.

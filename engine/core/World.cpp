@@ -211,6 +211,9 @@ void World::step(float unscaledDt) {
     flushDestroys();
     advanceSceneLoad();
   });
+
+  // The finished frame, to a watcher that only looks (the crash recorder); outside the phases.
+  if (stepWatcher_) stepWatcher_->afterStep(*this);
 }
 
 // ---- objects ---------------------------------------------------------------------------------

@@ -15,6 +15,8 @@
 //   7. destroys requested during the frame take effect (onDisable, onDestroy, handles go empty);
 //      then a background scene load advances one slice, and replaces the scene in the frame after
 //      the one that released it (so the releasing frame is drawn with the old scene).
+// After the last phase a StepWatcher, if one is set, looks at the finished frame (it changes
+// nothing in it).
 
 #include <cstdint>
 #include <exception>
@@ -33,6 +35,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
+#include "engine/core/StepWatcher.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/media/RenderSettings.h"
@@ -83,6 +86,10 @@ class World {
   /// Measure each phase's duration into lastPhaseTimes() (costs two clock reads per phase).
   void setProfiling(bool on) { profiling_ = on; }
   const PhaseTimes& lastPhaseTimes() const { return phaseTimes_; }
+  /// Shown every finished frame from now on (null: none). Not owned; it must outlive the world
+  /// or be unset before it goes.
+  void setStepWatcher(StepWatcher* watcher) { stepWatcher_ = watcher; }
+  StepWatcher* stepWatcher() const { return stepWatcher_; }
 
   // ---- objects ------------------------------------------------------------------------------
   /// A new active object in the running scene (a root, or a child of `parent`).
@@ -345,6 +352,7 @@ class World {
   Time time_;
   PhaseTimes phaseTimes_;
   bool profiling_ = false;
+  StepWatcher* stepWatcher_ = nullptr;
   Input input_;
   Physics physics_;
   Log log_;

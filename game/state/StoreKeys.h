@@ -58,6 +58,14 @@ inline constexpr int kSoundDefault = 2;
 inline constexpr int kSoundOn = 2;
 inline constexpr int kSoundOff = 1;
 
+// ---- crash replay ----------------------------------------------------------------------------
+/// Whether the view behind the revive and fail dialogs replays the crash: 2 on, 1 off (read at
+/// start-up like the sound switch; any other value leaves it on).
+inline constexpr const char* kReplay = "replay";
+inline constexpr int kReplayDefault = 2;
+inline constexpr int kReplayOn = 2;
+inline constexpr int kReplayOff = 1;
+
 // ---- ads -----------------------------------------------------------------------------------------
 /// Interstitial requests made so far; an even count goes to the primary network, odd to the secondary.
 inline constexpr const char* kSwitchAds = "SwitchAds";
