@@ -15,6 +15,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/core/StepWatcher.h"
+#include "engine/core/Time.h"
 #include "engine/replay/FlightRecorder.h"
 #include "engine/replay/ReplayPlayer.h"
 #include "engine/replay/ReplayRecord.h"
@@ -35,7 +36,7 @@ class CrashRecorder : public engine::StepWatcher {
   static constexpr float kRadius = 30.0f;
   /// Frames of the world per recorded frame, and the recorded frames kept (3 seconds).
   static constexpr int kStepsPerFrame = 2;
-  static constexpr std::size_t kFrames = 3 * 60 / kStepsPerFrame;
+  static constexpr std::size_t kFrames = 3 * engine::Time::kStepsPerSecond / kStepsPerFrame;
   /// The whole traffic is looked over every this many frames for the vehicles that may come
   /// within the radius before the next look (those within kScanRadius): bus and vehicle together
   /// close in by well under 20 units in half a second.
