@@ -28,7 +28,7 @@ double pad(double t, double duration, double frequency) {
 }
 
 // The background loop: C - G - Am - F, one bar of four beats each, at 100 beats a minute.
-constexpr double kBeat = 0.6;
+constexpr double kBeat = engine::SoundClips::kMusicBeat;
 constexpr int kChords[4][3] = {{60, 64, 67}, {55, 59, 62}, {57, 60, 64}, {53, 57, 60}};
 constexpr int kArpeggio[8] = {0, 1, 2, 1, 0, 2, 1, 2};
 
@@ -51,19 +51,7 @@ double music(double t) {
 
 }  // namespace
 
-SynthVoice::Clip SynthVoice::clipFor(const std::string& name) {
-  if (name == "click") return Clip::Click;
-  if (name == "engine_idle") return Clip::EngineIdle;
-  if (name == "engine_move") return Clip::EngineMove;
-  if (name == "skid") return Clip::Skid;
-  if (name == "crash") return Clip::Crash;
-  if (name == "diamond") return Clip::Diamond;
-  if (name == "cheer") return Clip::Cheer;
-  if (name == "fail") return Clip::Fail;
-  if (name == "traffic") return Clip::Traffic;
-  if (name == "music") return Clip::Music;
-  return Clip::Blip;
-}
+SynthVoice::Clip SynthVoice::clipFor(const std::string& name) { return engine::SoundClips::clipFor(name); }
 
 SynthVoice::SynthVoice(const std::string& clip, int sampleRate) : clip_(clipFor(clip)), rate_(sampleRate) {}
 
@@ -74,22 +62,7 @@ void SynthVoice::restart() {
   for (float& l : low_) l = 0.0f;
 }
 
-double SynthVoice::length() const {
-  switch (clip_) {
-    case Clip::Click: return 0.06;
-    case Clip::EngineIdle: return 2.0;
-    case Clip::EngineMove: return 2.0;
-    case Clip::Skid: return 0.5;
-    case Clip::Crash: return 1.2;
-    case Clip::Diamond: return 0.5;
-    case Clip::Cheer: return 1.3;
-    case Clip::Fail: return 1.5;
-    case Clip::Traffic: return 8.0;
-    case Clip::Music: return 16.0 * kBeat;
-    case Clip::Blip: return 0.14;
-  }
-  return 0.1;
-}
+double SynthVoice::length() const { return engine::SoundClips::of(clip_).seconds; }
 
 float SynthVoice::noise() {
   rng_ ^= rng_ << 13;
@@ -99,8 +72,7 @@ float SynthVoice::noise() {
 }
 
 void SynthVoice::render(float* out, int frames, float gain, bool loop) {
-  const bool continuous =
-      clip_ == Clip::EngineIdle || clip_ == Clip::EngineMove || clip_ == Clip::Traffic || clip_ == Clip::Music;
+  const bool continuous = engine::SoundClips::of(clip_).continuous;
   const double len = length();
   for (int i = 0; i < frames; ++i) {
     if (finished_) return;

@@ -8,10 +8,15 @@
 //   cheer        a rising fanfare        fail         a falling "try again" phrase
 //   traffic      the rumble of the road  music        a gentle four-chord loop
 // Any other name gives a soft blip. Continuous clips go on while looping; played once, they
-// last their natural length (the music's loop is 9.6 s).
+// last their natural length (the music's loop is 9.6 s). Which names there are, their lengths and
+// which run on seamlessly come from the engine's table of sounds (engine/media/SoundClips.h),
+// which the engine uses to end one-shots: what sounds here and what the game thinks is playing
+// agree.
 
 #include <cstdint>
 #include <string>
+
+#include "engine/media/SoundClips.h"
 
 namespace app {
 
@@ -32,7 +37,7 @@ class SynthVoice {
   /// Length of one pass of the clip in seconds.
   double length() const;
 
-  enum class Clip { Click, EngineIdle, EngineMove, Skid, Crash, Diamond, Cheer, Fail, Traffic, Music, Blip };
+  using Clip = engine::SoundClips::Clip;
   Clip clip() const { return clip_; }
   /// The clip a name stands for (Blip for names the game does not know).
   static Clip clipFor(const std::string& name);

@@ -99,6 +99,7 @@ void World::step(float unscaledDt) {
     time_.deltaTime = u * std::max(time_.timeScale, 0.0f);
     time_.time += time_.deltaTime;
     time_.unscaledTime += u;
+    if (!audioPaused_) audioTime_ += u;
     ++time_.frameCount;
     clock_.advance(u);
     ads_->beginFrame();  // what is asked of the ad services from here on is answered next frame
@@ -514,6 +515,16 @@ void World::behaviourEnabledChanged(Behaviour& b) {
   } else if (b.enableNotified_) {
     b.enableNotified_ = false;
     guard(b, "onDisable", [&] { b.onDisable(); });
+  }
+}
+
+void World::componentEnabledChanged(Component& c) {
+  if (!c.created_ || !c.gameObject().activeInHierarchy()) return;  // its object's activation will tell it
+  if (c.isEnabled()) {
+    createAndEnable(c);
+  } else if (c.enableNotified_) {
+    c.enableNotified_ = false;
+    guard(c, "onDisable", [&] { c.onDisable(); });
   }
 }
 

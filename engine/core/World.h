@@ -6,7 +6,8 @@
 //
 // The frame, World::step(dt), runs these phases in order (the same in the window, headless and in
 // tests):
-//   1. clocks advance: unscaled dt clamped to 1/3 s; scaled dt = that x timeScale;
+//   1. clocks advance: unscaled dt clamped to 1/3 s; scaled dt = that x timeScale; the audio
+//      clock by the unscaled dt unless the audio is paused;
 //   2. onStart() of behaviours that have not started;
 //   3. physics step (skipped while scaled dt is 0): trigger enter/exit from the new overlaps;
 //   4. input: queued UI button presses and key presses are delivered; ad results and events too;
@@ -158,6 +159,9 @@ class World {
   /// The global audio pause: while true, no sound of the scene is heard.
   bool audioPaused() const { return audioPaused_; }
   void setAudioPaused(bool paused) { audioPaused_ = paused; }
+  /// Seconds of sound heard so far: unscaled frame time that stands still while the audio is
+  /// paused. Sources measure how far their clips have played on it.
+  double audioTime() const { return audioTime_; }
   const WorldConfig& config() const { return config_; }
 
   // ---- scenes -------------------------------------------------------------------------------
@@ -219,6 +223,7 @@ class World {
  private:
   friend class GameObject;
   friend class Behaviour;
+  friend class AudioSource;
   friend class SceneBuilder;
   friend class SceneLoad;
   friend struct WaitSeconds;
@@ -297,6 +302,9 @@ class World {
   void deactivateTree(GameObject& root);
   void createAndEnable(Component& c);
   void behaviourEnabledChanged(Behaviour& b);
+  /// A component with a switch of its own (not a script) was switched: onEnable / onDisable as
+  /// for a script, once the component has been created on an active object.
+  void componentEnabledChanged(Component& c);
   void stopRoutinesOf(const GameObject& object);
   void flushDestroys();
   void freeTrees(const std::vector<GameObject*>& doomedRoots);
@@ -360,6 +368,7 @@ class World {
   LocalClock clock_;
   RenderSettings renderSettings_;
   bool audioPaused_ = false;
+  double audioTime_ = 0.0;
   std::string sceneFile_;
   std::string loadError_;
   std::shared_ptr<SceneLoad> pendingLoad_;

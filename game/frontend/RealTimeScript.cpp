@@ -181,9 +181,9 @@ void RealTimeScript::DailyRewrdClick() {
 }
 
 void RealTimeScript::CrossClick() {
+  // Switched back on, a play-on-awake source starts again; one that was never switched off (the
+  // dialog opened by the countdown) is left as it is, playing or stopped.
   Music->setEnabled(true);
-  // Switching a play-on-awake source back on starts it again, as it did when the menu first came up.
-  if (Music->playOnAwake && !Music->isPlaying()) Music->play();
   ClickSound->play();
   ChestDialouge->setActive(false);
 }

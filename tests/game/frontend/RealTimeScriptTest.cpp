@@ -1,6 +1,6 @@
 // The daily reward chest on a small menu scene: unlocks by the waiting period, the countdown label,
-// collecting in any order, the end of a cycle, the cash and bus rewards, and a stored moment that
-// cannot be read.
+// collecting in any order, the end of a cycle, the cash and bus rewards, the music switched off
+// and on by the dialog, and a stored moment that cannot be read.
 
 #include "game/frontend/RealTimeScript.h"
 
@@ -281,6 +281,67 @@ TEST_F(RealTimeScriptTest, DialogSwitchesTheMusicOffAndBackOn) {
   blink.setEnabled(true);
   game.call<RealTimeScript>("/Menu", "animatorOff", engine::Ref<engine::Component>(&blink));
   EXPECT_FALSE(blink.isEnabled());
+}
+
+TEST_F(RealTimeScriptTest, ClosingADialogTheCountdownOpenedLeavesTheMusicAsItIs) {
+  // Reward 2 unlocks in the next frame, by the countdown, which leaves the music switched on.
+  store().setInt(kCollect, 1);
+  store().setInt(rewardKey(1), kRewardReady);
+  storeLastOpen(kNewYear - kDay);
+  load();
+  auto& music = game.component<engine::AudioSource>("/Music");
+  ASSERT_TRUE(music.isPlaying());
+  const unsigned plays = music.playCount();
+
+  // Still playing when the dialog opens: closing it neither stops nor restarts it.
+  game.frames(1);
+  ASSERT_TRUE(game.active("/Menu/ChestDialog"));
+  game.call<RealTimeScript>("/Menu", "CrossClick");
+  EXPECT_TRUE(music.isPlaying());
+  EXPECT_EQ(music.playCount(), plays);
+
+  // Stopped by something else (the fail screen stops the music) while it stays switched on:
+  // closing the dialog switches on what is on already, so the music stays stopped.
+  music.stop();
+  game.call<RealTimeScript>("/Menu", "DailyRewrdClick");
+  game.call<RealTimeScript>("/Menu", "CrossClick");
+  EXPECT_TRUE(music.isEnabled());
+  EXPECT_TRUE(music.isPlaying()) << "opened by the player, the dialog switched the music off and on: it starts again";
+  music.stop();
+  world().clock().add(86400.0);  // a day on: the countdown unlocks reward 3
+  game.frames(1);
+  ASSERT_EQ(store().getInt(kCollect, -1), 3);
+  ASSERT_TRUE(game.active("/Menu/ChestDialog"));
+  EXPECT_TRUE(music.isEnabled());
+  const unsigned before = music.playCount();
+  game.call<RealTimeScript>("/Menu", "CrossClick");
+  EXPECT_FALSE(game.active("/Menu/ChestDialog"));
+  EXPECT_TRUE(music.isEnabled());
+  EXPECT_FALSE(music.isPlaying()) << "closing the chest restarted music that had been stopped";
+  EXPECT_EQ(music.playCount(), before);
+}
+
+TEST_F(RealTimeScriptTest, WithTheSoundSwitchedOffTheDialogSwitchesTheMusicButNothingIsHeardUntilSoundIsBack) {
+  storeLastOpen(kNewYear);
+  load();
+  auto& music = game.component<engine::AudioSource>("/Music");
+  ASSERT_TRUE(music.isPlaying());
+  // The sound switch pauses the global output and leaves every source as it is.
+  world().setAudioPaused(true);
+  EXPECT_TRUE(music.isPlaying());
+  game.call<RealTimeScript>("/Menu", "DailyRewrdClick");
+  EXPECT_FALSE(music.isPlaying());
+  game.call<RealTimeScript>("/Menu", "CrossClick");
+  EXPECT_TRUE(music.isPlaying()) << "switched on again, the music starts, to be heard once sound is on";
+  EXPECT_TRUE(world().audioPaused()) << "closing the chest does not switch the sound back on";
+  // The one-shot click stands still while the output is paused, and plays out once it is back.
+  auto& click = game.component<engine::AudioSource>("/Click");
+  game.frames(30);
+  EXPECT_TRUE(click.isPlaying());
+  world().setAudioPaused(false);
+  game.frames(30);
+  EXPECT_FALSE(click.isPlaying());
+  EXPECT_TRUE(music.isPlaying());
 }
 
 TEST_F(RealTimeScriptTest, UnreadableLastOpenCountsAsOverIsLoggedAndReplaced) {
