@@ -5,8 +5,9 @@
 // Hooks (see World.h for the frame order):
 //   onStart           once, at the start of the first frame in which it is enabled and active;
 //   onUpdate          every frame while enabled and active in hierarchy;
-//   onTriggerEnter/Exit  when a collider starts/stops overlapping one of its object's trigger
-//                     volumes (delivered to active objects, enabled or not).
+//   onTriggerEnter/Exit  when a collider of its object starts/stops overlapping another in a
+//                     trigger pair, whichever of the two is the trigger (delivered to the
+//                     behaviours of both objects while active, enabled or not).
 
 #include <cstdint>
 #include <functional>

@@ -19,13 +19,15 @@ class Log {
  public:
   void info(const std::string& text);
   void error(const std::string& text);
-  /// All lines since the world began (or since clear()).
+  /// The lines written since the world began (or since clear()); past the capacity the oldest
+  /// have been dropped.
   const std::vector<LogLine>& lines() const { return lines_; }
   std::size_t errorCount() const { return errors_; }
   void clear();
   /// Called for every line as it is written (the app prints; tests may assert).
   void setEcho(std::function<void(const LogLine&)> echo) { echo_ = std::move(echo); }
-  /// Keep at most this many lines in memory (a long headless session must not grow forever).
+  /// Keep at most this many lines in memory: when full, the older half is dropped (a long
+  /// headless session must not grow forever).
   void setCapacity(std::size_t lines) { capacity_ = lines; }
 
  private:

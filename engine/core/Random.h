@@ -14,7 +14,7 @@ class Random {
   void seed(std::uint32_t seed) { rng_.seed(seed); }
   /// Uniform integer in [minInclusive, maxExclusive); minInclusive when the range is empty.
   int range(int minInclusive, int maxExclusive);
-  /// Uniform float in [min, max].
+  /// Uniform float in [min, max); min when the range is empty.
   float range(float min, float max);
 
  private:

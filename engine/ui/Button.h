@@ -26,7 +26,7 @@ class Button : public Component {
   std::vector<ButtonCall> onClick;
   Key shortcut = Key::None;
   bool interactable = true;
-  glm::vec4 color{1.0f, 1.0f, 1.0f, 1.0f};  ///< the app's tint for pressed / hover states
+  glm::vec4 color{1.0f, 1.0f, 1.0f, 1.0f};  ///< tint the app multiplies into the button's image
 
   void remapRefs(const RefRemap& remap) override;
   /// Number of presses so far (the app flashes the pressed state).
