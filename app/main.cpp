@@ -22,6 +22,7 @@
 #include "engine/store/MemoryStore.h"
 #include "engine/store/SqliteStore.h"
 #include "game/register.h"
+#include "app/ResolutionControl.h"
 #ifdef CROSSTOWN_WITH_WINDOW
 #include "app/desktop/WindowApp.h"
 #endif
@@ -100,6 +101,11 @@ int main(int argc, char** argv) {
   bool noVsync = false;
   cli.add_option("--window-script", windowScript, "window: drive the window by a script (tests, measurements)");
   cli.add_flag("--no-vsync", noVsync, "window: draw as fast as the machine can (measurements)");
+  std::string renderScale = "auto";
+  bool overdraw = false;
+  cli.add_option("--render-scale", renderScale,
+                 "window: the 3D scene's resolution, 'auto' (follows the frame time) or 0.5 to 1");
+  cli.add_flag("--overdraw", overdraw, "window: paint each pixel by how often it was shaded");
 
   auto* scenarioCmd = cli.add_subcommand("scenario", "run scenario scripts headless; prints \"N passed, M failed\"");
   std::vector<std::string> scenarioFiles;
@@ -115,6 +121,12 @@ int main(int argc, char** argv) {
     return cli.exit(e);
   } catch (const CLI::ParseError& e) {
     cli.exit(e);
+    return 2;
+  }
+
+  const auto scaleSetting = app::ResolutionControl::parse(renderScale);
+  if (!scaleSetting) {
+    std::cerr << "crosstown: --render-scale expects auto or a number from 0.5 to 1, not '" << renderScale << "'\n";
     return 2;
   }
 
@@ -193,6 +205,8 @@ int main(int argc, char** argv) {
   window.dataDir = dataDir;
   window.script = windowScript;
   window.vsync = !noVsync;
+  window.renderScale = *scaleSetting;
+  window.overdraw = overdraw;
   app::DesktopOutsideWorld outside;
   engine::World world(registry, *store, outside, config);
   if (!startWorld(world, quiet, fill, seed)) return 2;

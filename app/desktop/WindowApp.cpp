@@ -16,6 +16,8 @@
 #include <SDL.h>
 
 #include "app/FrameLoop.h"
+#include "app/FrameTimes.h"
+#include "app/ResolutionControl.h"
 #include "app/desktop/ScreenCapture.h"
 #include "app/desktop/SdlAudioDevice.h"
 #include "app/desktop/WindowScript.h"
@@ -123,7 +125,8 @@ struct ContentArea {
 class WindowApp final : public WindowScript::Host {
  public:
   WindowApp(engine::World& world, DesktopOutsideWorld& outside, const WindowOptions& options)
-      : world_(world), outside_(outside), options_(options), loop_(world) {}
+      : world_(world), outside_(outside), options_(options), loop_(world),
+        resolution_(options.renderScale, ResolutionControl::kDesktop) {}
   ~WindowApp() override;
   int run();
 
@@ -173,6 +176,7 @@ class WindowApp final : public WindowScript::Host {
   bool vsyncWorks_ = false;
 
   FrameLoop loop_;
+  ResolutionControl resolution_;
   glm::vec2 mouseDelta_{0.0f};  // screen points moved since the last step
   glm::vec2 pointer_{-1.0f};    // window points
   bool pointerInside_ = false, pointerDown_ = false;
@@ -183,8 +187,11 @@ class WindowApp final : public WindowScript::Host {
   std::filesystem::path windowCapture_;  // the next drawn frame goes here
 
   int measurePhase_ = 0;  // 1 game frames, 2 empty frames
-  double measureSeconds_ = 0.0, measureStart_ = 0.0, gameFps_ = 0.0;
+  double measureSeconds_ = 0.0, measureStart_ = 0.0, measureLast_ = 0.0, gameFps_ = 0.0;
   int measureFrames_ = 0;
+  FrameTimes measureTimes_;  // the game frames of a measurement
+  double scaleSum_ = 0.0, fragmentSum_ = 0.0;
+  int fragmentFrames_ = 0;
 };
 
 WindowApp::~WindowApp() {
@@ -316,6 +323,10 @@ bool WindowApp::inspectorKey(SDL_Keycode code) {
         world_.log().info("inspector: " + o->path() + (o->activeSelf() ? " switched on" : " switched off"));
       return true;
     case SDLK_TAB: inspector_.nextComponent(world_); return true;
+    case SDLK_o:
+      view_->scene().setOverdraw(!view_->scene().overdraw());
+      world_.log().info(std::string("inspector: overdraw view ") + (view_->scene().overdraw() ? "on" : "off"));
+      return true;
     case SDLK_e:
       if (const engine::Component* c = inspector_.toggleEnabled(world_))
         world_.log().info("inspector: " + c->gameObject().path() + "#" + c->typeName() +
@@ -387,7 +398,8 @@ void WindowApp::drawContent(const DrawTarget& target, const UiLayout& layout, in
     pointer.reference = layout.toReference(pointer_ * pixelsPerPoint());
     pointer.down = pointerDown_;
   }
-  view_->draw(world_, target, layout, width, height, pointer, seconds());
+  // Captures are made at full resolution; the window's frame at the scale the frame time allows.
+  view_->draw(world_, target, layout, width, height, pointer, seconds(), onScreen ? resolution_.scale() : 1.0f);
   if (!onScreen) return;
   UiRenderer& ui = view_->ui();
   ui.begin(width, height);
@@ -508,8 +520,11 @@ void WindowApp::measure(double seconds) {
   SDL_GL_SetSwapInterval(0);
   measureSeconds_ = seconds;
   measurePhase_ = 1;
-  measureStart_ = this->seconds();
+  measureStart_ = measureLast_ = this->seconds();
   measureFrames_ = 0;
+  measureTimes_.clear();
+  scaleSum_ = fragmentSum_ = 0.0;
+  fragmentFrames_ = 0;
 }
 
 // One frame of a measurement: the game's frame or an empty one, each finished before the next.
@@ -524,7 +539,18 @@ void WindowApp::measureFrame() {
   SDL_GL_SwapWindow(window_);
   glFinish();
   ++measureFrames_;
-  const double elapsed = seconds() - measureStart_;
+  const double now = seconds();
+  if (measurePhase_ == 1) {
+    measureTimes_.add(now - measureLast_);
+    resolution_.frameDrawn(now, now - measureLast_);
+    scaleSum_ += resolution_.scale();
+    if (const double f = view_->scene().fragmentsPerPixel(); f >= 0.0) {
+      fragmentSum_ += f;
+      ++fragmentFrames_;
+    }
+  }
+  measureLast_ = now;
+  const double elapsed = now - measureStart_;
   if (elapsed < measureSeconds_) return;
   const double fps = measureFrames_ / elapsed;
   if (measurePhase_ == 1) {
@@ -538,11 +564,15 @@ void WindowApp::measureFrame() {
   SDL_GL_GetDrawableSize(window_, &w, &h);
   std::size_t instances = 0;
   for (const MeshBucket& b : view_->frame().meshes) instances += b.instances.size();
+  char fragments[32] = "n/a";
+  if (fragmentFrames_ > 0) std::snprintf(fragments, sizeof fragments, "%.2f", fragmentSum_ / fragmentFrames_);
+  const int frames = std::max<int>(static_cast<int>(measureTimes_.count()), 1);
   std::printf(
       "measure: game %.1f fps (%.2f ms), empty frame %.1f fps (%.2f ms), %dx%d px, %zu mesh instances (%zu drawn), %d "
-      "draw calls\n",
+      "draw calls, p50 %.1f ms p95 %.1f ms p99 %.1f ms, scale %.2f, %s fragments/pixel\n",
       gameFps_, 1000.0 / gameFps_, fps, 1000.0 / fps, w, h, instances, view_->scene().lastInstancesDrawn(),
-      view_->scene().lastDrawCalls() + view_->ui().drawCalls());
+      view_->scene().lastDrawCalls() + view_->ui().drawCalls(), measureTimes_.percentile(0.5) * 1000.0,
+      measureTimes_.percentile(0.95) * 1000.0, measureTimes_.percentile(0.99) * 1000.0, scaleSum_ / frames, fragments);
   std::fflush(stdout);
   measurePhase_ = 0;
   SDL_GL_SetSwapInterval(options_.vsync ? 1 : 0);
@@ -563,6 +593,7 @@ int WindowApp::run() {
     return 1;
   }
   world_.ads().setInteractive(true);
+  if (options_.overdraw) view_->scene().setOverdraw(true);
   outside_.setLog(&world_.log());
   outside_.setDataDir(options_.dataDir.empty() ? world_.config().dataDir : options_.dataDir);
   outside_.setCapturer([this](const std::filesystem::path& file, int factor, std::string& why) {
@@ -601,6 +632,15 @@ int WindowApp::run() {
     } else {
       drawWindow();
       if (!windowCapture_.empty()) saveWindow();
+      if (resolution_.adaptive()) {
+        // The frame's own work, drawing finished, without the wait for the screen.
+        glFinish();
+        const double end = seconds();
+        if (resolution_.frameDrawn(end, end - frameStart))
+          world_.log().info("window: the 3D scene is drawn at " + std::to_string(std::lround(resolution_.scale() * 100.0f)) +
+                            "% of the screen's resolution (frames take " +
+                            std::to_string(std::lround(1000.0 / std::max(resolution_.lastFps(), 1.0))) + " ms)");
+      }
       SDL_GL_SwapWindow(window_);
     }
     if (const std::string errors = gl::takeErrors(); !errors.empty())

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "app/ResolutionControl.h"
 #include "app/desktop/DesktopOutsideWorld.h"
 
 namespace engine {
@@ -21,6 +22,10 @@ struct WindowOptions {
   std::filesystem::path dataDir;  ///< the player's data folder (screen captures); "" = the world's
   /// A window script (test automation: timed clicks, keys, captures; see WindowScript.h), or "".
   std::filesystem::path script;
+  /// The 3D scene's resolution: following the frame time (the default), or fixed from 0.5 to 1.
+  ResolutionControl::Setting renderScale;
+  /// Start with the overdraw view (each pixel painted by how often it was shaded).
+  bool overdraw = false;
 };
 
 /// Runs the window until the player or the game quits. The world is already built with

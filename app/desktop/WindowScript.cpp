@@ -32,7 +32,7 @@ bool isNumber(const std::string& s, double& out) {
 }  // namespace
 
 const std::vector<std::string>& WindowScript::windowKeys() {
-  static const std::vector<std::string> kKeys = {"Tab", "E", "PageUp", "PageDown", "Home", "End"};
+  static const std::vector<std::string> kKeys = {"Tab", "E", "O", "PageUp", "PageDown", "Home", "End"};
   return kKeys;
 }
 
@@ -70,7 +70,7 @@ WindowScript WindowScript::load(const std::filesystem::path& file) {
       const auto& extra = windowKeys();
       if (argc != 1 || (engine::keyFromName(c.args[0]) == engine::Key::None &&
                         std::find(extra.begin(), extra.end(), c.args[0]) == extra.end()))
-        bad("key needs one of Space, Escape, F, F1, Enter, Left, Right, Up, Down, W, A, S, D, Tab, E, PageUp, "
+        bad("key needs one of Space, Escape, F, F1, Enter, Left, Right, Up, Down, W, A, S, D, Tab, E, O, PageUp, "
             "PageDown, Home, End");
     } else if (c.verb == "capture") {
       if (argc < 1 || argc > 2 || (argc == 2 && (!isNumber(c.args[1], n) || n < 1))) bad("capture needs FILE [FACTOR]");

@@ -12,7 +12,7 @@
 //   click-if-visible PATH        the same when PATH is shown (a dialog that may have come up)
 //   touch PATH | touch X Y       a finger tap there instead of a click
 //   key NAME                     Space, Escape, F, F1, Enter, Left, Right, Up, Down, W, A, S, D, and
-//                                the inspector's Tab, E, PageUp, PageDown, Home, End
+//                                the inspector's Tab, E, O, PageUp, PageDown, Home, End
 //   inspect PATH                 opens the inspector with the object at PATH selected
 //   capture FILE [FACTOR]        a screen capture, as the game asks for one (FILE in the data folder)
 //   capture-window FILE          the window as the player sees it, overlays and bars included
@@ -21,7 +21,9 @@
 //   print-label PATH             prints "label PATH TEXT" (the TextLabel's text)
 //   print-store KEY              prints "store KEY N" (an integer of the progress store)
 //   print-frame                  prints "frame N" (frames the world has stepped)
-//   measure SECONDS              prints the frame rate of the game, then of empty frames
+//   measure SECONDS              prints the frame rate of the game, then of empty frames, with the
+//                                game frames' median and slow frames, the render scale and the
+//                                fragments shaded per pixel of the 3D view
 //   open-url URL                 asks the outside world to open a link, as the game does
 //   quit                         ends the window as the game's quit does
 // A command that cannot be done (an unknown object, a wait that runs out) fails the script: the

@@ -43,6 +43,7 @@ class GameView {
 
   UiRenderer& ui() { return ui_; }
   const UiRenderer& ui() const { return ui_; }
+  SceneRenderer& scene() { return scene_; }
   const SceneRenderer& scene() const { return scene_; }
   /// What the last draw() showed (valid until the world steps again).
   const FrameContents& frame() const { return frame_; }

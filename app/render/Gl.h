@@ -1,7 +1,8 @@
 #pragma once
 // The one door to OpenGL for the renderer of the desktop and the browser. Everything drawn uses
 // the subset shared by OpenGL 3.3 core and OpenGL ES 3.0 / WebGL2, so the same code and shaders
-// serve the desktop, phones and the browser; only this header and the shaders' first lines differ between them.
+// serve the desktop, phones and the browser; only this header and the shaders' first lines
+// differ between them.
 
 #if defined(CROSSTOWN_GLES)
 #include <GLES3/gl3.h>

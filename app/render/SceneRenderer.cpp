@@ -21,6 +21,11 @@ std::size_t planeMesh() {
 }
 constexpr int kShadowMapSize = 1024;  // texels a side; finer costs a software renderer dearly for little gain
 
+// The lighting that is the same across a face — ambient light from the sky, the sun on the face,
+// and where the face sits in the sun's shadow map (the sun's projection is orthographic, so the
+// map position is linear in the world position and interpolates exactly) — is worked out per
+// vertex. A pixel then does one filtered shadow lookup, the lamps that reach its instance, and
+// fog.
 const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -31,10 +36,18 @@ layout(location = 5) in vec4 iModel3;
 layout(location = 6) in vec4 iColor;
 layout(location = 7) in vec4 iFlags;
 uniform mat4 uViewProjection;
+uniform mat4 uShadowMatrix;
+uniform float uNormalOffset;
+uniform vec3 uToSun;
+uniform vec3 uSunColor;
+uniform vec3 uAmbient;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec4 vColor;
-out float vEmissive;
+out vec3 vAmbient;
+out vec3 vSun;
+out vec3 vShadow;
+flat out int vLit;
 flat out int vLampCount;
 flat out int vLamps;
 void main() {
@@ -43,12 +56,17 @@ void main() {
   mat3 m = mat3(model);
   // Inverse-transpose of a rotation-and-scale matrix: divide by the squared axis scales.
   vec3 scale2 = vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));
-  vNormal = m * (aNormal / max(scale2, vec3(1e-8)));
+  vec3 n = normalize(m * (aNormal / max(scale2, vec3(1e-8))));
+  vNormal = n;
   vWorld = world.xyz;
   vColor = iColor;
-  vEmissive = iFlags.x;
+  vLit = iFlags.x < 0.5 ? 1 : 0;
   vLampCount = int(iFlags.y + 0.5);
   vLamps = int(iFlags.z + 0.5);
+  vAmbient = uAmbient * (0.8 + 0.2 * n.y);  // a little more light from above than from below
+  vSun = uSunColor * max(dot(n, uToSun), 0.0);
+  // Looked up a little off the surface, so a face does not shadow itself.
+  vShadow = (uShadowMatrix * vec4(world.xyz + n * uNormalOffset, 1.0)).xyz;
   gl_Position = uViewProjection * world;
 }
 )";
@@ -62,64 +80,52 @@ const char* kLitFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vColor;
-in float vEmissive;
+in vec3 vAmbient;
+in vec3 vSun;
+in vec3 vShadow;
+flat in int vLit;
 flat in int vLampCount;
 flat in int vLamps;
-uniform mat4 uShadowMatrix;
-uniform float uNormalOffset;
-uniform vec3 uToSun;
-uniform vec3 uSunColor;
-uniform vec3 uAmbient;
 uniform vec3 uCamera;
 uniform int uFog;
 uniform vec3 uFogColor;
 uniform float uFogDensity;
 uniform int uShadows;
 uniform float uShadowDistance;
-uniform float uShadowTexel;
 uniform sampler2DShadow uShadowMap;
 uniform vec4 uLampPosition[8];
 uniform vec3 uLampColor[8];
 out vec4 fragColor;
 
-float sunVisibility(vec3 n, float viewDistance) {
-  // Looked up a little off the surface, so a face does not shadow itself.
-  vec4 s = uShadowMatrix * vec4(vWorld + n * uNormalOffset, 1.0);
-  vec3 p = s.xyz / s.w;
+float sunVisibility(float viewDistance) {
+  vec3 p = vShadow;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-  float lit = 0.0;
-  lit += texture(uShadowMap, vec3(p.xy + vec2(-0.5, -0.5) * uShadowTexel, p.z));
-  lit += texture(uShadowMap, vec3(p.xy + vec2(0.5, -0.5) * uShadowTexel, p.z));
-  lit += texture(uShadowMap, vec3(p.xy + vec2(-0.5, 0.5) * uShadowTexel, p.z));
-  lit += texture(uShadowMap, vec3(p.xy + vec2(0.5, 0.5) * uShadowTexel, p.z));
-  lit *= 0.25;
+  // One lookup: the map's linear filter compares the four nearest texels and blends them.
+  float lit = texture(uShadowMap, p);
   // Shadows fade out over the last tenth of the shadow distance instead of ending at a line.
   float fade = clamp((viewDistance - 0.9 * uShadowDistance) / (0.1 * uShadowDistance), 0.0, 1.0);
   return mix(lit, 1.0, fade);
 }
 
 void main() {
-  vec3 n = normalize(vNormal);
-  float viewDistance = length(vWorld - uCamera);
+  vec3 d = vWorld - uCamera;
+  float viewDistance = length(d);
   vec3 color = vColor.rgb;
-  bool lit = vEmissive < 0.5;
-  float sky = 0.8 + 0.2 * n.y;  // a little more light from above than from below
-  vec3 light = uAmbient * sky;
-  float facing = max(dot(n, uToSun), 0.0);
-  float sun = facing;
-  int shadowed = lit && uShadows != 0 && facing > 0.0 && viewDistance < uShadowDistance ? 1 : 0;
-  for (int k = 0; k < shadowed; ++k) sun *= sunVisibility(n, viewDistance);
-  light += uSunColor * sun;
-  int lamps = lit ? vLampCount : 0;
+  vec3 sun = vSun;
+  int shadowed = vLit != 0 && uShadows != 0 && sun != vec3(0.0) && viewDistance < uShadowDistance ? 1 : 0;
+  for (int k = 0; k < shadowed; ++k) sun *= sunVisibility(viewDistance);
+  vec3 light = vAmbient + sun;
+  int lamps = vLit != 0 ? vLampCount : 0;
   for (int k = 0; k < lamps; ++k) {
+    vec3 n = normalize(vNormal);
     int i = (vLamps >> (3 * k)) & 7;
     vec3 toLamp = uLampPosition[i].xyz - vWorld;
-    float d = length(toLamp);
+    float dl = length(toLamp);
     float range = uLampPosition[i].w;
-    float falloff = clamp(1.0 - d / range, 0.0, 1.0);
-    light += uLampColor[i] * falloff * falloff * (0.35 + 0.65 * max(dot(n, toLamp / max(d, 1e-4)), 0.0));
+    float falloff = clamp(1.0 - dl / range, 0.0, 1.0);
+    light += uLampColor[i] * falloff * falloff * (0.35 + 0.65 * max(dot(n, toLamp / max(dl, 1e-4)), 0.0));
   }
-  if (lit) color *= light;
+  if (vLit != 0) color *= light;
   for (int k = 0; k < uFog; ++k) color = mix(uFogColor, color, exp(-uFogDensity * viewDistance));
   fragColor = vec4(color, vColor.a);
 }
@@ -142,6 +148,13 @@ out vec4 fragColor;
 void main() { fragColor = vec4(1.0); }
 )";
 
+// The overdraw view: every shaded fragment adds the same amount, so a pixel's colour counts how
+// often it was shaded — a dark red for once, through orange and yellow, to white at eight times.
+const char* kOverdrawFragment = R"(
+out vec4 fragColor;
+void main() { fragColor = vec4(0.25, 0.125, 0.0625, 1.0); }
+)";
+
 // Whether a lamp at `lamp` reaching `range` lights any of the instance's box (the unit cube under
 // `model`): the distance from the lamp to the box, measured along the box's own axes.
 bool lampReaches(const glm::mat4& model, const glm::vec3& lamp, float range) {
@@ -162,7 +175,8 @@ bool lampReaches(const glm::mat4& model, const glm::vec3& lamp, float range) {
 SceneRenderer::SceneRenderer()
     : shadows_(kShadowMapSize),
       lit_("lit mesh", kLitVertex, kLitFragment),
-      depth_("shadow depth", kDepthVertex, kDepthFragment) {}
+      depth_("shadow depth", kDepthVertex, kDepthFragment),
+      overdrawProgram_("overdraw", kLitVertex, kOverdrawFragment) {}
 
 std::size_t SceneRenderer::lastInstancesDrawn() const {
   std::size_t n = 0;
@@ -282,9 +296,17 @@ void SceneRenderer::draw(const FrameContents& frame, const engine::RenderSetting
   glViewport(target.x, target.y, target.width, target.height);
   glEnable(GL_SCISSOR_TEST);
   glScissor(target.x, target.y, target.width, target.height);
-  glClearColor(settings.skyColor.r, settings.skyColor.g, settings.skyColor.b, 1.0f);
+  if (overdraw_)
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+  else
+    glClearColor(settings.skyColor.r, settings.skyColor.g, settings.skyColor.b, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glDisable(GL_SCISSOR_TEST);
+  fragments_.begin(static_cast<std::int64_t>(target.width) * target.height);
+  if (overdraw_) {
+    drawOverdraw(viewProjection);
+    return;
+  }
 
   lit_.use();
   lit_.set("uViewProjection", viewProjection);
@@ -298,7 +320,6 @@ void SceneRenderer::draw(const FrameContents& frame, const engine::RenderSetting
   lit_.set("uFogDensity", settings.fogDensity);
   lit_.set("uShadows", shadows ? 1 : 0);
   lit_.set("uShadowDistance", std::max(settings.shadowDistance, 1.0f));
-  lit_.set("uShadowTexel", 1.0f / static_cast<float>(shadows_.size()));
   lit_.set("uNormalOffset", shadows ? 1.5f * sun.texelSize : 0.0f);
   shadows_.bindTexture(0);
   lit_.set("uShadowMap", 0);
@@ -338,6 +359,37 @@ void SceneRenderer::draw(const FrameContents& frame, const engine::RenderSetting
     }
   }
   drawCalls_ += effects_.drawParticles(frame.particles, effectView, time);
+  fragments_.end();
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glBindVertexArray(0);
+}
+
+void SceneRenderer::drawOverdraw(const glm::mat4& viewProjection) {
+  // The meshes as the view draws them (depth-tested, opaque ones writing depth), each fragment
+  // adding to its pixel; the effects are left out.
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_ONE, GL_ONE);
+  overdrawProgram_.use();
+  overdrawProgram_.set("uViewProjection", viewProjection);
+  for (std::size_t i = 0; i < kPrimitiveCount; ++i)
+    if (visible_[i].opaqueEnd > visible_[i].casters) {
+      if (i == planeMesh()) glDisable(GL_CULL_FACE);
+      meshes_.draw(i, visible_[i].casters, visible_[i].opaqueEnd - visible_[i].casters);
+      if (i == planeMesh()) glEnable(GL_CULL_FACE);
+      ++drawCalls_;
+    }
+  glDepthMask(GL_FALSE);
+  for (std::size_t i = 0; i < kPrimitiveCount; ++i) {
+    const Visible& v = visible_[i];
+    if (v.instances.size() > v.opaqueEnd) {
+      meshes_.draw(i, v.opaqueEnd, v.instances.size() - v.opaqueEnd);
+      ++drawCalls_;
+    }
+  }
+  fragments_.end();
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glDisable(GL_DEPTH_TEST);

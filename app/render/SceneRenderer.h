@@ -9,6 +9,7 @@
 
 #include "app/render/DrawTarget.h"
 #include "app/render/EffectRenderer.h"
+#include "app/render/FragmentCounter.h"
 #include "app/render/FrameContents.h"
 #include "app/render/Frustum.h"
 #include "app/render/MeshLibrary.h"
@@ -28,6 +29,15 @@ class SceneRenderer {
   int lastDrawCalls() const { return drawCalls_; }
   /// Mesh instances the last draw sent to the GPU (shadow casters and the view).
   std::size_t lastInstancesDrawn() const;
+  /// Fragments the view's pass shaded per pixel of its target, in the latest draw whose count
+  /// the GPU has given back; negative when the driver cannot count them (or none came back yet).
+  double fragmentsPerPixel() { return fragments_.lastPerPixel(); }
+  /// Whether fragments can be counted on this driver.
+  bool countsFragments() const { return fragments_.available(); }
+  /// With `on`, the view paints each pixel by how often it was shaded (dark red once, orange
+  /// twice, yellow four times, white eight times and more) instead of its colour.
+  void setOverdraw(bool on) { overdraw_ = on; }
+  bool overdraw() const { return overdraw_; }
 
  private:
   // The instances of one primitive that survived culling: [0, casters) for the sun's map,
@@ -41,11 +51,16 @@ class SceneRenderer {
   // Fills visible_ from the frame: shadow casters inside `inSun` (none without), then what
   // `inView` sees, near first; and uploads them.
   void cull(const FrameContents& frame, const Frustum& inView, const Frustum* inSun);
+  // The view in the overdraw look (setOverdraw), after the shadow pass and the clear.
+  void drawOverdraw(const glm::mat4& viewProjection);
   MeshLibrary meshes_;
   ShadowMap shadows_;
   ShaderProgram lit_;
   ShaderProgram depth_;
+  ShaderProgram overdrawProgram_;
   EffectRenderer effects_;
+  FragmentCounter fragments_;
+  bool overdraw_ = false;
   int drawCalls_ = 0;
 };
 

@@ -71,8 +71,8 @@ engine::Key gameKey(const std::string& code) {
 
 }  // namespace
 
-WebApp::WebApp(engine::World& world, BrowserOutsideWorld& outside, bool adaptiveResolution)
-    : world_(world), outside_(outside), loop_(world), resolution_(adaptiveResolution) {}
+WebApp::WebApp(engine::World& world, BrowserOutsideWorld& outside, ResolutionControl::Setting renderScale)
+    : world_(world), outside_(outside), loop_(world), resolution_(renderScale, ResolutionControl::kBrowser) {}
 
 WebApp::~WebApp() {
   view_.reset();
@@ -110,7 +110,7 @@ bool WebApp::open(std::string& error) {
   crosstown_back_install();
   world_.ads().setInteractive(true);
   loop_.beginFrame(seconds());
-  resolution_.frameDrawn(seconds());
+  resolution_.frameDrawn(seconds(), 0.0);
 
   world_.log().info("browser: " + std::to_string(width_) + "x" + std::to_string(height_) + " px, " +
                     reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
@@ -318,7 +318,8 @@ void WebApp::frame() {
   }
   audio_->sync(world_, world_.audioPaused() || loop_.covering());
   fitCanvas();
-  if (resolution_.frameDrawn(now))
+  // The page can tell only the time between its animation frames.
+  if (resolution_.frameDrawn(now, dt))
     world_.log().info("browser: the 3D scene is drawn at " + std::to_string(std::lround(resolution_.scale() * 100.0f)) +
                       "% of the screen's resolution (" + std::to_string(std::lround(resolution_.lastFps())) +
                       " frames per second)");

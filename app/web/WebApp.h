@@ -33,10 +33,11 @@ class WebApp {
   /// The canvas the page draws in, as a CSS selector.
   static constexpr const char* kCanvas = "#canvas";
 
-  /// `world` has loaded build scene 0 with `outside`; both must outlive the app. With
-  /// `adaptiveResolution`, the 3D scene is drawn at less than the screen's resolution (down to
-  /// half across) while the page cannot keep up 45 frames per second, and back up when it can.
-  WebApp(engine::World& world, BrowserOutsideWorld& outside, bool adaptiveResolution = true);
+  /// `world` has loaded build scene 0 with `outside`; both must outlive the app. With an
+  /// adaptive `renderScale`, the 3D scene is drawn at less than the screen's resolution (down to
+  /// half across) while the page cannot keep up 45 frames per second, and back up when it can;
+  /// otherwise at the fixed scale.
+  WebApp(engine::World& world, BrowserOutsideWorld& outside, ResolutionControl::Setting renderScale);
   ~WebApp();
   WebApp(const WebApp&) = delete;
   WebApp& operator=(const WebApp&) = delete;

@@ -1,7 +1,8 @@
 // crosstown in the browser: builds the game over the page's storage, canvas and sound and hands
 // it to the page's animation frames. Page options: ?seed=N (random seed) and
 // ?ads=always|never|flaky (simulated ad fill), as on the desktop's command line, and
-// ?render=full (the 3D scene always at the screen's full resolution; default adaptive).
+// ?render-scale=auto|S (the 3D scene's resolution: following the frame rate, the default, or a
+// fixed fraction S of the screen's from 0.5 to 1; ?render=full is ?render-scale=1).
 
 #include <emscripten.h>
 
@@ -92,7 +93,14 @@ int main() {
   const std::string render = app::Page::option("render");
   if (!render.empty() && render != "full" && render != "adaptive")
     world.log().error("the page option render=" + render + " is not full or adaptive; adaptive is used");
-  game->app = std::make_unique<app::WebApp>(world, game->outside, render != "full");
+  app::ResolutionControl::Setting renderScale{render != "full", 1.0f};
+  if (const std::string scale = app::Page::option("render-scale"); !scale.empty()) {
+    if (const auto setting = app::ResolutionControl::parse(scale))
+      renderScale = *setting;
+    else
+      world.log().error("the page option render-scale=" + scale + " is not auto or a number from 0.5 to 1; auto is used");
+  }
+  game->app = std::make_unique<app::WebApp>(world, game->outside, renderScale);
   std::string error;
   if (!game->app->open(error)) {
     app::Page::tell("failed", error);

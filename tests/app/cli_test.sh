@@ -27,6 +27,9 @@ check help 0 "Usage" -- "$bin" --help
 check version 0 "crosstown 0" -- "$bin" --version
 check unknown-option 2 "Usage\|not expected\|extra" -- "$bin" --fly
 check bad-ads 2 "ads" -- "$bin" --ads sometimes --headless
+for scale in 0.4 1.5 fast "" 0.5x; do
+  check "bad-render-scale '$scale'" 2 "render-scale expects auto or a number from 0.5 to 1" -- "$bin" --render-scale "$scale" --headless --frames 1
+done
 
 printf 'frame\nfly away\n' > "$tmp/bad.scn"
 check scenario-syntax 2 "bad.scn:2: unknown command 'fly'" -- "$bin" scenario "$tmp/bad.scn"
