@@ -92,6 +92,7 @@ uniform vec3 uFogColor;
 uniform float uFogDensity;
 uniform int uShadows;
 uniform float uShadowDistance;
+uniform float uShadowTexel;
 uniform sampler2DShadow uShadowMap;
 uniform vec4 uLampPosition[8];
 uniform vec3 uLampColor[8];
@@ -100,8 +101,19 @@ out vec4 fragColor;
 float sunVisibility(float viewDistance) {
   vec3 p = vShadow;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-  // One lookup: the map's linear filter compares the four nearest texels and blends them.
+  // One lookup: the map's linear filter compares the four nearest texels and blends them. Only
+  // where that lands on a shadow's edge (neither fully lit nor fully shadowed) do four more,
+  // half a texel around, soften the edge's steps; a block of pixels away from every edge skips
+  // them.
   float lit = texture(uShadowMap, p);
+  int edge = lit > 0.0 && lit < 1.0 ? 1 : 0;
+  for (int k = 0; k < edge; ++k) {
+    vec2 t = vec2(0.5 * uShadowTexel);
+    lit = 0.25 * (texture(uShadowMap, vec3(p.xy + vec2(-t.x, -t.y), p.z)) +
+                  texture(uShadowMap, vec3(p.xy + vec2(t.x, -t.y), p.z)) +
+                  texture(uShadowMap, vec3(p.xy + vec2(-t.x, t.y), p.z)) +
+                  texture(uShadowMap, vec3(p.xy + vec2(t.x, t.y), p.z)));
+  }
   // Shadows fade out over the last tenth of the shadow distance instead of ending at a line.
   float fade = clamp((viewDistance - 0.9 * uShadowDistance) / (0.1 * uShadowDistance), 0.0, 1.0);
   return mix(lit, 1.0, fade);
@@ -320,6 +332,7 @@ void SceneRenderer::draw(const FrameContents& frame, const engine::RenderSetting
   lit_.set("uFogDensity", settings.fogDensity);
   lit_.set("uShadows", shadows ? 1 : 0);
   lit_.set("uShadowDistance", std::max(settings.shadowDistance, 1.0f));
+  lit_.set("uShadowTexel", 1.0f / static_cast<float>(shadows_.size()));
   lit_.set("uNormalOffset", shadows ? 1.5f * sun.texelSize : 0.0f);
   shadows_.bindTexture(0);
   lit_.set("uShadowMap", 0);
