@@ -64,7 +64,7 @@ class alignas(64) Component {
   bool enableNotified_ = false;  // onEnable ran and onDisable has not followed
   // What the world must do with it (a volume, a body, a script), found out once when it is
   // registered, so that showing and hiding objects costs no casts.
-  enum Role : unsigned char { kVolume = 1, kBody = 2, kScript = 4 };
+  enum Role : unsigned char { kVolume = 1, kBody = 2, kScript = 4, kPath = 8 };  // kPath: moved by the PathSystem
   unsigned char roles_ = 0;
 };
 

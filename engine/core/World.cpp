@@ -6,6 +6,7 @@
 #include "engine/ads/AdServices.h"
 #include "engine/core/RefRemap.h"
 #include "engine/core/ScenePath.h"
+#include "engine/nav/PathFollower.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Registry.h"
 #include "engine/scene/SceneLoad.h"
@@ -116,6 +117,7 @@ void World::step(float unscaledDt) {
       if (b->started_ || !b->isActiveAndEnabled()) continue;
       b->started_ = true;
       guard(*b, "onStart", [&] { b->onStart(); });
+      if (b->roles_ & Component::kPath) updateMembership(*b);  // started: its lane moves from now on
     }
   });
 
@@ -273,6 +275,9 @@ void World::registerComponent(Component& c) {
     c.roles_ |= Component::kBody;
     physics_.bodiesChanged();
   }
+  // Plain path followers are moved by the PathSystem, all in one pass (classes made from one
+  // update as scripts do).
+  if (typeid(c) == typeid(PathFollower)) c.roles_ |= Component::kPath;
   if (auto* b = dynamic_cast<Behaviour*>(&c)) {
     c.roles_ |= Component::kScript;
     b->inWorld_ = true;
@@ -302,6 +307,13 @@ bool World::updatesBefore(const Behaviour& x, const Behaviour& y) {
 
 void World::updateMembership(Behaviour& b) {
   const bool wanted = b.inWorld_ && b.enabled_ && b.gameObject().live_ && hasUpdate(b);
+  if (b.roles_ & Component::kPath) {
+    // Path followers run first in the update phase (the lowest execution order), so moving them
+    // all at its start is the order a walk over the scripts gives them.
+    b.updating_ = wanted;
+    paths_.setMoving(static_cast<PathFollower&>(b), wanted && b.started_);
+    return;
+  }
   if (wanted == b.updating_) return;
   b.updating_ = wanted;
   if (!wanted) {
@@ -340,6 +352,7 @@ void World::tidyUpdates() {
 
 void World::runUpdates() {
   // The list is this phase's snapshot: scripts created now first update in the next frame.
+  paths_.moveAll(time_.deltaTime, time_.time);
   tidyUpdates();
   inUpdatePhase_ = true;
   auto run = [&](Behaviour* b) {
@@ -561,6 +574,7 @@ void World::freeTrees(const std::vector<GameObject*>& doomedRoots) {
     for (auto& c : o->components_) {
       if (c->roles_ & Component::kVolume) physics_.remove(static_cast<Collider&>(*c));
       if (c->roles_ & Component::kBody) physics_.bodiesChanged();
+      if (c->roles_ & Component::kPath) paths_.setMoving(static_cast<PathFollower&>(*c), false);
     }
   }
   auto dying = [](const Component* c) { return c->gameObject().destroying_; };
@@ -601,6 +615,7 @@ void World::clearScene() {
   routines_.clear();
   delayed_.clear();
   physics_.clear();
+  paths_.clear();
   input_.queuedButtons_.clear();
   ads_->dropPending();
 }

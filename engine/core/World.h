@@ -40,6 +40,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/media/RenderSettings.h"
+#include "engine/nav/PathSystem.h"
 #include "engine/physics/Physics.h"
 
 namespace engine {
@@ -152,6 +153,8 @@ class World {
   AdServices& ads() const { return *ads_; }
   Input& input() { return input_; }
   Physics& physics() { return physics_; }
+  /// The lanes of the moving path followers (see PathSystem).
+  PathSystem& paths() { return paths_; }
   Log& log() { return log_; }
   Random& random() { return random_; }
   LocalClock& clock() { return clock_; }
@@ -363,6 +366,7 @@ class World {
   StepWatcher* stepWatcher_ = nullptr;
   Input input_;
   Physics physics_;
+  PathSystem paths_;
   Log log_;
   Random random_;
   LocalClock clock_;

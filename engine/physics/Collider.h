@@ -104,6 +104,8 @@ class Collider : public Component {
   mutable NotCopied<bool, false> bodyKnown_;
   NotCopied<std::size_t, kNowhere> registeredAt_;  // index in the physics' list of every volume
   NotCopied<std::size_t, kNowhere> liveAt_;        // index in its list of volumes on live objects
+  NotCopied<std::size_t, kNowhere> volumeAt_;      // index in its packed array of volumes it sweeps
+  NotCopied<bool, false> isBody_;                  // held in its list of bodies' volumes
 };
 
 /// An oriented box: `size` in local units, centred on `center`.

@@ -32,7 +32,6 @@ void Physics::remove(Collider& c) {
 }
 
 void Physics::setLive(Collider& c, bool live) {
-  bodyListStale_ = true;
   if (live) {
     if (c.registeredAt_.value == Collider::kNowhere || c.liveAt_.value != Collider::kNowhere) return;
     c.liveAt_.value = live_.size();
@@ -41,10 +40,60 @@ void Physics::setLive(Collider& c, bool live) {
     removeAt(live_, c, [](Collider& x) -> std::size_t& { return x.liveAt_.value; });
     endOverlapsOf(c);
   }
+  place(c);
 }
 
 void Physics::enabledChanged(Collider& c) {
   if (!c.enabled) endOverlapsOf(c);
+  place(c);
+}
+
+void Physics::place(Collider& c) {
+  if (bodiesChanged_) return;  // the next step sorts every volume out again
+  const bool live = c.liveAt_.value != Collider::kNowhere;
+  const bool body = live && c.cachedRigidbody() != nullptr;
+  if (live && !body && c.enabled) {
+    if (c.volumeAt_.value == Collider::kNowhere) {
+      c.volumeAt_.value = volumes_.size();
+      volumes_.push_back({&c, &c.gameObject(), c.kind_});
+    }
+  } else {
+    dropVolume(c);
+  }
+  if (body && !c.isBody_.value) {
+    c.isBody_.value = true;
+    bodies_.push_back(&c);
+  } else if (!body) {
+    dropBody(c);
+  }
+}
+
+void Physics::dropVolume(Collider& c) {
+  const std::size_t at = c.volumeAt_.value;
+  if (at == Collider::kNowhere) return;
+  const Volume last = volumes_.back();
+  volumes_[at] = last;
+  last.collider->volumeAt_.value = at;
+  volumes_.pop_back();
+  c.volumeAt_.value = Collider::kNowhere;
+}
+
+void Physics::dropBody(Collider& c) {
+  if (!c.isBody_.value) return;
+  c.isBody_.value = false;
+  bodies_.erase(std::find(bodies_.begin(), bodies_.end(), &c));
+}
+
+void Physics::sortOutBodies() {
+  bodiesChanged_ = false;
+  volumes_.clear();
+  bodies_.clear();
+  for (Collider* c : colliders_) {
+    c->forgetBody();
+    c->volumeAt_.value = Collider::kNowhere;
+    c->isBody_.value = false;
+  }
+  for (Collider* c : live_) place(*c);
 }
 
 void Physics::endOverlapsOf(const Collider& c) {
@@ -56,10 +105,14 @@ void Physics::endOverlapsOf(const Collider& c) {
 }
 
 void Physics::clear() {
-  for (Collider* c : colliders_) c->registeredAt_.value = c->liveAt_.value = Collider::kNowhere;
+  for (Collider* c : colliders_) {
+    c->registeredAt_.value = c->liveAt_.value = c->volumeAt_.value = Collider::kNowhere;
+    c->isBody_.value = false;
+  }
   colliders_.clear();
   live_.clear();
-  liveBodies_.clear();
+  volumes_.clear();
+  bodies_.clear();
   current_.clear();
   previous_.clear();
 }
@@ -109,21 +162,11 @@ void Physics::sweep() {
 void Physics::step(std::vector<TriggerEvent>& entered, std::vector<TriggerEvent>& exited) {
   entered.clear();
   exited.clear();
-  if (bodiesChanged_) {
-    for (Collider* c : colliders_) c->forgetBody();
-    bodiesChanged_ = false;
-    bodyListStale_ = true;
-  }
-  if (bodyListStale_) {  // volumes came, went or changed body: find the bodies' volumes again
-    liveBodies_.clear();
-    for (Collider* c : live_)
-      if (c->cachedRigidbody()) liveBodies_.push_back(c);
-    bodyListStale_ = false;
-  }
+  if (bodiesChanged_) sortOutBodies();
 
   // 1. Boxes of the bodies' volumes (enabled, on live objects) — a handful, like the bus.
   entries_.clear();
-  for (Collider* c : liveBodies_)
+  for (Collider* c : bodies_)
     if (c->enabled) entries_.push_back({c, c->worldBounds(), c->cachedRigidbody()});
   const std::size_t bodies = entries_.size();
 
@@ -140,18 +183,27 @@ void Physics::step(std::vector<TriggerEvent>& entered, std::vector<TriggerEvent>
         near.min = glm::min(near.min, entries_[i].box.min);
         near.max = glm::max(near.max, entries_[i].box.max);
       }
-      for (Collider* c : live_) {
-        if (!c->enabled || c->cachedRigidbody()) continue;
-        const Aabb box = c->kind_ == Collider::Kind::Box ? static_cast<const BoxCollider*>(c)->bounds() : c->worldBounds();
+      // One pass over the packed volumes. Each box needs its collider and object, scattered in
+      // memory: ask for those of a few entries ahead so they arrive while this one is boxed.
+      constexpr std::size_t kAhead = 8;
+      const std::size_t count = volumes_.size();
+      const Volume* volume = volumes_.data();
+      for (std::size_t i = 0; i < count; ++i) {
+        if (i + kAhead < count) {
+          __builtin_prefetch(volume[i + kAhead].collider);
+          __builtin_prefetch(volume[i + kAhead].object);
+        }
+        const Volume& v = volume[i];
+        const Aabb box = v.kind == Collider::Kind::Box ? static_cast<const BoxCollider*>(v.collider)->bounds()
+                                                       : v.collider->worldBounds();
         if (!near.overlaps(box)) continue;
-        const Entry other{c, box, nullptr};
-        for (std::size_t i = 0; i < bodies; ++i)
-          if (entries_[i].box.overlaps(other.box)) consider(entries_[i], other);
+        const Entry other{v.collider, box, nullptr};
+        for (std::size_t b = 0; b < bodies; ++b)
+          if (entries_[b].box.overlaps(other.box)) consider(entries_[b], other);
       }
     }
   } else {
-    for (Collider* c : live_)
-      if (c->enabled && !c->cachedRigidbody()) entries_.push_back({c, c->worldBounds(), nullptr});
+    for (const Volume& v : volumes_) entries_.push_back({v.collider, v.collider->worldBounds(), nullptr});
     sweep();
   }
   std::sort(current_.begin(), current_.end());

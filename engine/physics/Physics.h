@@ -3,10 +3,12 @@
 // them with the previous step's pairs and reports which began (enter) and which ended (exit).
 // A pair is tested when at least one volume is a trigger and at least one belongs to a Rigidbody.
 //
-// Broad phase: the game has a handful of bodies (the bus) among many vehicles, so each body's box
-// is tested against every other volume's box — linear in the number of colliders. With many bodies
-// it switches to sort-and-sweep along the axis of widest spread. Only volumes of live objects are
-// looked at (the World reports objects that are shown or hidden), so hidden waves cost nothing.
+// Broad phase: the game has a handful of bodies (the bus) among many vehicles. The volumes of live
+// objects without a body are kept in one packed array (an entry joins when its volume becomes
+// live and enabled, and leaves by swap-remove), so a step is one sweep over it: each entry boxed
+// and held against the box around the bodies, the collider and object fetched ahead of their
+// turn, and nothing more looked at unless a box touches a body. With many bodies it switches to
+// sort-and-sweep along the axis of widest spread. Hidden waves are in no array and cost nothing.
 
 #include <cstdint>
 #include <vector>
@@ -32,10 +34,11 @@ class Physics {
   void remove(Collider& c);
   /// The World tells when a registered collider's object becomes or stops being active in
   /// hierarchy, so a step looks only at volumes of live objects (hidden waves cost nothing).
+  /// Stopping ends the volume's overlaps at once.
   void setLive(Collider& c, bool live);
   /// A registered collider was switched on or off (Collider::setEnabled). Off ends its overlaps.
   void enabledChanged(Collider& c);
-  /// A Rigidbody was added or removed: colliders look for their body again.
+  /// A Rigidbody was added or removed: colliders look for their body again at the next step.
   void bodiesChanged() { bodiesChanged_ = true; }
   /// Forgets every collider and overlap (scene replacement).
   void clear();
@@ -45,6 +48,8 @@ class Physics {
   void step(std::vector<TriggerEvent>& entered, std::vector<TriggerEvent>& exited);
 
   std::size_t colliderCount() const { return colliders_.size(); }
+  /// Volumes the next step sweeps: live, enabled, without a body (known after a step).
+  std::size_t sweptCount() const { return volumes_.size(); }
   /// Body count at or below which the simple body-against-all broad phase is used.
   static constexpr std::size_t kFewBodies = 32;
 
@@ -52,7 +57,14 @@ class Physics {
   struct Entry {
     Collider* collider;
     Aabb box;
-    const void* body;  // the attached Rigidbody, or null
+    const Rigidbody* body;  // the attached Rigidbody, or null
+  };
+  /// A live, enabled volume without a body, as the sweep reads it: the object beside the
+  /// collider, so both can be fetched before their turn comes.
+  struct Volume {
+    Collider* collider;
+    const GameObject* object;
+    Collider::Kind kind;
   };
   struct Pair {
     std::uint64_t keyA, keyB;  // component serials, keyA < keyB
@@ -61,20 +73,26 @@ class Physics {
     bool sameAs(const Pair& o) const { return keyA == o.keyA && keyB == o.keyB; }
   };
   void consider(const Entry& x, const Entry& y);
-  /// Forgets the last step's overlaps of `c`, so that if it overlaps at the next step, it enters.
-  void endOverlapsOf(const Collider& c);
   template <class Index>
   static void removeAt(std::vector<Collider*>& list, Collider& c, Index index);
+  /// Puts `c` in or out of the packed volumes and the bodies as its state now says.
+  void place(Collider& c);
+  void dropVolume(Collider& c);
+  void dropBody(Collider& c);
+  /// After bodies came or went: every volume looks for its body, and the arrays are made again.
+  void sortOutBodies();
+  /// Forgets the last step's overlaps of `c`, so that if it overlaps at the next step, it enters.
+  void endOverlapsOf(const Collider& c);
   void sweep();
 
   std::vector<Collider*> colliders_;  // every registered volume (order is of no meaning)
   std::vector<Collider*> live_;       // those on live objects
-  std::vector<Collider*> liveBodies_; // those of live_ that belong to a Rigidbody
+  std::vector<Volume> volumes_;       // of live_: enabled and without a body (packed, swap-removed)
+  std::vector<Collider*> bodies_;     // of live_: those that belong to a Rigidbody (a handful)
   std::vector<Entry> entries_;        // this step's boxes: the bodies' first
   std::vector<std::size_t> order_;
   std::vector<Pair> current_, previous_;
   bool bodiesChanged_ = false;
-  bool bodyListStale_ = false;
 };
 
 }  // namespace engine

@@ -27,6 +27,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/RefRemap.h"
+#include "engine/core/Watched.h"
 #include "engine/scene/Value.h"
 
 namespace engine {
@@ -118,6 +119,10 @@ template <class V>
 struct IsComponentRef<Ref<V>> : std::true_type { using Target = V; };
 template <class V> struct IsVector : std::false_type {};
 template <class V> struct IsVector<std::vector<V>> : std::true_type { using Element = V; };
+/// The value a field holds: its own type, or what a watched field (Watched.h) reads as.
+template <class V> struct Plain { using type = V; };
+template <class V, class O> struct Plain<Watched<V, O>> { using type = V; };
+template <class V, class O> struct Plain<WatchedList<V, O>> { using type = std::vector<V>; };
 
 std::string demangle(const char* name);
 [[noreturn]] void wrongValue(const std::string& field, const char* expected, const Value& got);
@@ -194,60 +199,62 @@ Value toValue(const V& v) {
 
 template <class C, class M>
 class TypedField final : public FieldInfo {
+  using P = typename Plain<M>::type;  // the value held (M itself unless the field is watched)
+
  public:
-  TypedField(std::string name, M C::*member) : FieldInfo(std::move(name), kindOf<M>()), member_(member) {}
+  TypedField(std::string name, M C::*member) : FieldInfo(std::move(name), kindOf<P>()), member_(member) {}
 
   Value get(const Component& c) const override {
-    if constexpr (IsVector<M>::value) return {};
-    else return toValue(self(c).*member_);
+    if constexpr (IsVector<P>::value) return {};
+    else return toValue(static_cast<const P&>(self(c).*member_));
   }
   void set(Component& c, const Value& v) const override {
-    if constexpr (IsVector<M>::value) wrongValue(name, "an array", v);
+    if constexpr (IsVector<P>::value) wrongValue(name, "an array", v);
     else {
       auto& slot = self(c).*member_;
-      slot = fromValue<M>(name, v);
+      slot = fromValue<P>(name, v);
     }
   }
   std::size_t size(const Component& c) const override {
-    if constexpr (IsVector<M>::value) return (self(c).*member_).size();
+    if constexpr (IsVector<P>::value) return (self(c).*member_).size();
     else return 0;
   }
   void resize(Component& c, std::size_t n) const override {
-    if constexpr (IsVector<M>::value) {
+    if constexpr (IsVector<P>::value) {
       (self(c).*member_).resize(n);
       nameRefs(c);
     }
   }
   Value getAt(const Component& c, std::size_t i) const override {
-    if constexpr (IsVector<M>::value) return toValue((self(c).*member_).at(i));
+    if constexpr (IsVector<P>::value) return toValue((self(c).*member_).at(i));
     else return {};
   }
   void setAt(Component& c, std::size_t i, const Value& v) const override {
-    if constexpr (IsVector<M>::value) {
+    if constexpr (IsVector<P>::value) {
       auto& slot = (self(c).*member_).at(i);
-      slot = fromValue<typename IsVector<M>::Element>(name, v);
+      slot = fromValue<typename IsVector<P>::Element>(name, v);
     }
   }
   Component* componentOn(const GameObject& o) const override {
-    if constexpr (IsComponentRef<M>::value) {
-      return o.template getComponent<typename IsComponentRef<M>::Target>();
-    } else if constexpr (IsVector<M>::value) {
-      using E = typename IsVector<M>::Element;
+    if constexpr (IsComponentRef<P>::value) {
+      return o.template getComponent<typename IsComponentRef<P>::Target>();
+    } else if constexpr (IsVector<P>::value) {
+      using E = typename IsVector<P>::Element;
       if constexpr (IsComponentRef<E>::value) return o.template getComponent<typename IsComponentRef<E>::Target>();
     }
     return nullptr;
   }
   void remap(Component& c, const RefRemap& m) const override {
-    if constexpr (IsRef<M>::value) m.apply(self(c).*member_);
-    else if constexpr (IsVector<M>::value) {
-      if constexpr (IsRef<typename IsVector<M>::Element>::value)
+    if constexpr (IsRef<P>::value) m.apply(self(c).*member_);
+    else if constexpr (IsVector<P>::value) {
+      if constexpr (IsRef<typename IsVector<P>::Element>::value)
         for (auto& r : self(c).*member_) m.apply(r);
     }
   }
   void nameRefs(Component& c) const override {
-    if constexpr (IsRef<M>::value) (self(c).*member_).setName(name.c_str());
-    else if constexpr (IsVector<M>::value) {
-      if constexpr (IsRef<typename IsVector<M>::Element>::value)
+    if constexpr (IsRef<P>::value) (self(c).*member_).setName(name.c_str());
+    else if constexpr (IsVector<P>::value) {
+      if constexpr (IsRef<typename IsVector<P>::Element>::value)
         for (auto& r : self(c).*member_) r.setName(name.c_str());
     }
   }
