@@ -13,7 +13,8 @@
 #   scripts/soak.sh --frames 300000                   the short run the tests make (ctest: reliability.soak)
 #   scripts/soak.sh --binary build/dev/crosstown      another build
 # Options: --frames N (default 1000000), --warmup SECONDS (default 60: growth counts from there, or
-# from the end of the first fifth of a run shorter than five warm-ups),
+# from the end of the first third of a run shorter than three warm-ups: the game's memory climbs for
+# its first seconds, and longer on a loaded machine),
 # --max-growth PERCENT (default 5), --binary PATH, --seed N (default 1).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -84,10 +85,10 @@ if [ "$code" -ne 0 ]; then
   verdict=1
 fi
 
-# Baseline: the first sample at or after the warm-up (the first fifth of a run shorter than five
+# Baseline: the first sample at or after the warm-up (the first third of a run shorter than three
 # warm-ups); growth: the largest sample after it.
 warmMs=$((warmup * 1000))
-[ $((seconds * 1000 / 5)) -lt "$warmMs" ] && warmMs=$((seconds * 1000 / 5))
+[ $((seconds * 1000 / 3)) -lt "$warmMs" ] && warmMs=$((seconds * 1000 / 3))
 status=0
 summary=$(awk -v warm="$warmMs" -v limit="$maxGrowth" '
     $1 >= warm { if (base == "") { base = $2; at = $1 } if ($2 > peak) peak = $2; last = $2; n++ }
@@ -104,6 +105,9 @@ if [ "$status" -ne 0 ]; then
   else
     echo "soak: $summary"
     echo "soak: FAILED: resident memory grew by $maxGrowth % or more after the warm-up"
+    # The curve, about twenty points of it, to tell steady growth (a leak) from a step or a spike.
+    awk -v n="$(wc -l < "$work/rss")" 'NR == 1 || NR % int(n / 20 + 1) == 0 { printf "%s %d s %.1f MB", sep, $1 / 1000, $2 / 1024; sep = ","
+      } END { print "" }' "$work/rss" | sed 's/^/soak: resident memory over time:/'
   fi
   verdict=1
 else
