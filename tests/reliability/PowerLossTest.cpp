@@ -36,7 +36,6 @@
 
 #include "engine/core/LocalClock.h"
 #include "engine/store/SqliteStore.h"
-#include "game/run/GamePlayHandler.h"
 #include "game/state/StoreKeys.h"
 #include "tests/engine/store/TempFolder.h"
 #include "tests/reliability/ChildProcess.h"
@@ -229,10 +228,10 @@ std::vector<std::string> unreachable(const Snapshot& before, const Snapshot& aft
   const long long cashDrop = intOf(before, kUserCash, 0) - intOf(after, kUserCash, 0);
   if (cashDrop > boughtFor)
     problem("cash fell by " + std::to_string(cashDrop) + " but the buses bought cost " + std::to_string(boughtFor));
-  // Diamonds go down only by revives, 10 at a time, which need 10 in hand.
-  const long long diamondDrop = intOf(before, kDiamond, 0) - intOf(after, kDiamond, 0);
-  if (diamondDrop > 0 && intOf(before, kDiamond, 0) < game::GamePlayHandler::kRevivePrice)
-    problem("diamonds fell by " + std::to_string(diamondDrop) + " from fewer than a revive costs");
+  // Diamonds are not held to a direction: between two kills the bot picks them up on the road and
+  // pays 10 for a revive, so any count from 0 up can follow any other (9 picked up and one revive
+  // paid leave one fewer than before, even from fewer than a revive costs). Their range is
+  // checked above; a lost write would show in the keys that only move forward.
   return problems;
 }
 
