@@ -7,7 +7,6 @@
 namespace game {
 
 void registerGameTypes(engine::Registry& registry) {
-  registerStateTypes(registry);
   registerFrontendTypes(registry);
   registerGarageTypes(registry);
   registerRunTypes(registry);

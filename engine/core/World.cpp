@@ -245,10 +245,8 @@ GameObject& World::newObject(const std::string& name, GameObject* parent, bool p
 }
 
 GameObject& World::createObject(const std::string& name, GameObject* parent) {
-  const bool wasLive = parent && parent->activeInHierarchy();
   GameObject& o = newObject(name, parent, false);
   if (!parent) roots_.push_back(&o);
-  (void)wasLive;
   return o;
 }
 

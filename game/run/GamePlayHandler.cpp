@@ -153,8 +153,9 @@ void GamePlayHandler::TextAnimOff() { TextAnim->setActive(false); }
 
 void GamePlayHandler::allENVOff() { world().renderSettings().fog = false; }
 
-// Kept for the scene's bindings; the bus model is shown and hidden by the enabling step and the
-// revive blink instead.
+// Public operations that do nothing: no script calls them and the game scene binds no button to
+// them; registered so that a scene may. The bus model is shown and hidden by the enabling step and
+// the revive blink.
 void GamePlayHandler::carMeshOff() {}
 void GamePlayHandler::carMeshOn() {}
 

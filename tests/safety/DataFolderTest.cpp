@@ -15,7 +15,7 @@
 
 #include "engine/input/Key.h"
 #include "game/state/StoreKeys.h"
-#include "tests/game/garage/ScriptTestWorld.h"
+#include "tests/game/ScriptTestWorld.h"
 #ifdef CROSSTOWN_TEST_DESKTOP_OUTSIDE
 #include "app/desktop/DesktopOutsideWorld.h"
 #include "engine/core/Log.h"

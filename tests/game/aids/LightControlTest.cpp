@@ -8,7 +8,7 @@
 #include <set>
 
 #include "engine/media/Light.h"
-#include "tests/game/garage/ScriptTestWorld.h"
+#include "tests/game/ScriptTestWorld.h"
 
 namespace game {
 namespace {

@@ -9,7 +9,7 @@
 #include <filesystem>
 
 #include "game/state/StoreKeys.h"
-#include "tests/game/garage/ScriptTestWorld.h"
+#include "tests/game/ScriptTestWorld.h"
 
 namespace game {
 namespace {

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/game/garage/ScriptTestWorld.h"
+#include "tests/game/ScriptTestWorld.h"
 
 namespace game {
 namespace {

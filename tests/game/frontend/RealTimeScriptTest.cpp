@@ -11,7 +11,7 @@
 
 #include "engine/media/Animator.h"
 #include "game/state/StoreKeys.h"
-#include "tests/game/garage/ScriptTestWorld.h"
+#include "tests/game/ScriptTestWorld.h"
 
 namespace game {
 namespace {

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "game/state/StoreKeys.h"
-#include "tests/game/garage/ScriptTestWorld.h"
+#include "tests/game/ScriptTestWorld.h"
 
 namespace game {
 namespace {

@@ -12,7 +12,7 @@
 #include "game/frontend/RealTimeScript.h"
 #include "game/run/GamePlayHandler.h"
 #include "game/state/StoreKeys.h"
-#include "tests/game/garage/ScriptTestWorld.h"
+#include "tests/game/ScriptTestWorld.h"
 
 namespace game {
 namespace {

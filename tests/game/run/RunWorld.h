@@ -1,8 +1,11 @@
 #pragma once
-// Test tools for the run and bus scripts: a headless world over a memory store with the game's
-// scripts, loading the small game scene RunScene.json (a bus with two models, a six-waypoint route,
-// three traffic waves, pickups, road triggers, HUD, dialogs and the main menu), and short-hands for
-// its objects, flags and the tap / drive / arrive cycle.
+// The fixture of the run and bus tests (tests/game/run, tests/game/vehicle): a headless world over
+// a memory store with the game's registry, loading the small game scene RunScene.json — the bus
+// with two models, tyre trails, crash effects, sounds and pole sensor; the waypoint template
+// "Targets" (six waypoints); traffic wave 1 (three vehicles) and the templates of waves 2 and 3
+// (two vehicles each); one diamond, two scoring edges and the environment and traffic triggers;
+// the HUD, the run's dialogs and the main menu — and short-hands for its objects, the tap / drive /
+// arrive cycle, a pass through a trigger, a vehicle put on the bus and the ads' readiness.
 
 #include <gtest/gtest.h>
 
