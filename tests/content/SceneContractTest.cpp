@@ -60,7 +60,7 @@
 #include "game/vehicle/ParticleScript.h"
 #include "game/vehicle/TestLookAt.h"
 #include "game/vehicle/checkPosScript.h"
-#include "tests/engine/store/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace game {
 namespace {
@@ -132,7 +132,7 @@ class GameSceneContract : public ::testing::Test {
     return *t;
   }
 
-  engine::tests::TempFolder dataDir;
+  testkit::TempFolder dataDir;
   engine::MemoryStore store;
   engine::HeadlessOutsideWorld outside;
   std::unique_ptr<engine::World> world;
@@ -602,7 +602,7 @@ TEST_F(GameSceneContract, EveryNamedSoundHasAClipTheSynthesizerPlays) {
 TEST(LoadingSceneContract, TheBuildListStartsWithTheLoadingSceneWhichHandsOverToTheGameScene) {
   EXPECT_EQ(engine::SceneList::load(kContent), (std::vector<std::string>{"scenes/loading.json", "scenes/game.json"}));
 
-  engine::tests::TempFolder dataDir;
+  testkit::TempFolder dataDir;
   engine::MemoryStore store;
   engine::HeadlessOutsideWorld outside;
   engine::World world(registry(), store, outside, engine::WorldConfig{kContent, dataDir.path(), 7});

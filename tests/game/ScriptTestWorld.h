@@ -20,7 +20,7 @@
 #include "engine/scene/Registry.h"
 #include "engine/store/MemoryStore.h"
 #include "game/register.h"
-#include "tests/engine/store/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace game::tests {
 
@@ -112,7 +112,7 @@ class ScriptTestWorld {
     return out;
   }
 
-  engine::tests::TempFolder folder;
+  testkit::TempFolder folder;
   engine::Registry registry;
   engine::MemoryStore store;
   RecordingOutsideWorld outside;

@@ -37,7 +37,7 @@
 #include "engine/core/LocalClock.h"
 #include "engine/store/SqliteStore.h"
 #include "game/state/StoreKeys.h"
-#include "tests/engine/store/TempFolder.h"
+#include "tests/support/TempFolder.h"
 #include "tests/reliability/ChildProcess.h"
 
 #ifdef CROSSTOWN_EXECUTABLE
@@ -284,7 +284,7 @@ struct ChainResult {
 
 ChainResult runChain(int chain, std::uint32_t seed, const GameAmounts& amounts) {
   ChainResult result;
-  engine::tests::TempFolder folder;
+  testkit::TempFolder folder;
   const fs::path data = folder.path() / "data";
   fs::create_directories(data);
   if (chain > 0) writeReturningPlayer(data / "progress.db", chain - 1);

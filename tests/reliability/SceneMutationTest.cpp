@@ -36,7 +36,7 @@
 #include "engine/scene/SceneError.h"
 #include "engine/store/MemoryStore.h"
 #include "game/register.h"
-#include "tests/engine/store/TempFolder.h"
+#include "tests/support/TempFolder.h"
 #include "tests/reliability/ChildProcess.h"
 
 #ifdef CROSSTOWN_EXECUTABLE
@@ -236,7 +236,7 @@ TEST(SceneMutation, EveryBrokenReferenceOrMissingTemplateIsNamedAndNothingCrashe
   const std::vector<Mutation> mutations = mutationsOf(scene, seed);
   ASSERT_GT(mutations.size(), static_cast<std::size_t>(2 * kSampledReferences));
 
-  engine::tests::TempFolder work;
+  testkit::TempFolder work;
   const unsigned parallel = std::max(2u, std::thread::hardware_concurrency() - 1);
   std::deque<Trial> running;
   std::vector<std::string> failures;

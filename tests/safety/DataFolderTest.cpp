@@ -73,7 +73,7 @@ int runGame(const std::vector<std::string>& extra) {
 }
 
 TEST(DataFolder, TheGameMakesItOwnerOnlyAndLeavesAnExistingFolderAsItIs) {
-  engine::tests::TempFolder folder;
+  testkit::TempFolder folder;
   const fs::path fresh = folder.path() / "home" / "crosstown";  // made by the game, file store
   const fs::path freshMemory = folder.path() / "memory";        // made by the game, memory store
   const fs::path shared = folder.path() / "shared";             // the player's existing folder
@@ -102,7 +102,7 @@ TEST(DataFolder, TheGameMakesItOwnerOnlyAndLeavesAnExistingFolderAsItIs) {
 
 #ifdef CROSSTOWN_TEST_DESKTOP_OUTSIDE
 TEST(ScreenCaptureFolder, DesktopCapturesOutsideTheDataFolderAreRefused) {
-  engine::tests::TempFolder folder;
+  testkit::TempFolder folder;
   const fs::path data = folder.path() / "data";
   engine::Log log;
   app::DesktopOutsideWorld outside(&log);

@@ -16,7 +16,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/HeadlessOutsideWorld.h"
 #include "engine/platform/OutsideWorld.h"
-#include "tests/engine/store/TempFolder.h"
+#include "tests/support/TempFolder.h"
 #ifdef CROSSTOWN_TEST_DESKTOP_OUTSIDE
 #include "app/desktop/DesktopOutsideWorld.h"
 #endif
@@ -60,7 +60,7 @@ TEST(OpenableUrl, OnlyHttpAndHttpsLinksWithoutControlCharacters) {
 }
 
 TEST(HeadlessOutsideWorld, LogsWhatWouldOpenAndRefusesTheRestAndRunsNothing) {
-  engine::tests::TempFolder folder;
+  testkit::TempFolder folder;
   const fs::path marker = folder.path() / "pwned";
   engine::Log log;
   engine::HeadlessOutsideWorld outside(&log);
@@ -110,7 +110,7 @@ class RecordingOpener {
 class DesktopLinks : public ::testing::Test {
  protected:
   void SetUp() override { outside.setOpener(opener.program().string()); }
-  engine::tests::TempFolder folder;
+  testkit::TempFolder folder;
   const fs::path marker = folder.path() / "pwned";
   RecordingOpener opener{folder.path()};
   engine::Log log;

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "engine/store/SqliteStore.h"
-#include "tests/engine/store/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -66,7 +66,7 @@ std::map<std::string, std::pair<std::string, std::string>> rawRows(const fs::pat
 
 class StoreBindingTest : public ::testing::Test {
  protected:
-  engine::tests::TempFolder folder;
+  testkit::TempFolder folder;
   fs::path file = folder.path() / "progress.db";
 };
 

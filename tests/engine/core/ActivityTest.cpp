@@ -2,7 +2,7 @@
 // which scripts update in a frame when one script shows, hides, enables or disables another in
 // the middle of the update phase.
 
-#include "tests/engine/Probe.h"
+#include "tests/engine/EngineTest.h"
 
 #include <functional>
 

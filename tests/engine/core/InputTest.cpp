@@ -3,7 +3,7 @@
 // switched-off and template buttons take nothing.
 #include <map>
 
-#include "tests/engine/Probe.h"
+#include "tests/engine/EngineTest.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UIRect.h"
 

@@ -1,7 +1,7 @@
 // The script lifecycle: creation and enabling order at scene load and in copies, start before
 // the first update, enabling rules, and the error boundary around every hook.
 
-#include "tests/engine/Probe.h"
+#include "tests/engine/EngineTest.h"
 
 namespace engine::tests {
 namespace {

@@ -1,6 +1,6 @@
 // Timed routines and delayed calls on the scaled clock: when they resume, and when they stop.
 
-#include "tests/engine/Probe.h"
+#include "tests/engine/EngineTest.h"
 
 namespace engine::tests {
 namespace {

@@ -1,7 +1,7 @@
 // Waypoint motion: where a follower stands along its legs, how it wraps or drives back, which way
 // it faces on each leg, that it follows points changed while it runs, and pausing.
 
-#include "tests/engine/Probe.h"
+#include "tests/engine/EngineTest.h"
 
 #include "engine/nav/PathFollower.h"
 

@@ -2,7 +2,7 @@
 // nothing and come back with fresh overlaps), volumes come and go in any order, a volume's box
 // follows its object's turns, scale and size, and a copied volume looks for its own body.
 
-#include "tests/engine/Probe.h"
+#include "tests/engine/EngineTest.h"
 
 #include "engine/physics/Rigidbody.h"
 

@@ -1,7 +1,7 @@
 // Trigger volumes: which pairs are tested, when enter and exit fire, and that deactivation ends
 // an overlap silently.
 
-#include "tests/engine/Probe.h"
+#include "tests/engine/EngineTest.h"
 
 #include <functional>
 
@@ -113,9 +113,7 @@ TEST_F(TriggerTest, AVolumeSwitchedOffAndOnBetweenStepsEntersAgain) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    world.reset();  // a fresh world per case (the old one must go first: it was the current one)
-    world = std::make_unique<World>(registry, store, outside, WorldConfig{});
-    outside.setLog(&world->log());
+    newWorld({});  // a fresh world per case
     GameObject& bus = volume("bus", {0, 0, 0}, false, true);
     GameObject& gate = volume("gate", {0.5f, 0, 0}, true, false);
     frame();

@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "tests/engine/Probe.h"
+#include "tests/engine/EngineTest.h"
 
 #include "engine/media/MeshRenderer.h"
 #include "engine/scene/SceneError.h"
@@ -63,10 +63,7 @@ class SceneFileTest : public EngineTest {
   }
   /// Loads `json` into a fresh world and describes what it built.
   std::string built(const std::string& json) {
-    outside.setLog(nullptr);
-    world.reset();  // one world at a time: references look objects up in the current one
-    world = std::make_unique<World>(registry, store, outside, WorldConfig{});
-    outside.setLog(&world->log());
+    newWorld({});  // one world at a time: references look objects up in the current one
     take();
     world->loadSceneText(json, "copies.json");
     std::string out;

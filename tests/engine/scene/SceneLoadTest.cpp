@@ -1,7 +1,7 @@
 // Background scene loads: progress in slices, held activation at exactly 0.9, replacement of the
 // running scene in the frame after the release, and a bad file ending the load with an error line.
 
-#include "tests/engine/Probe.h"
+#include "tests/engine/EngineTest.h"
 
 #include <fstream>
 
@@ -22,8 +22,7 @@ class SceneLoadTest : public EngineTest {
     for (int i = 0; i < 400; ++i) many += std::string(i ? "," : "") + R"({"name": "Thing)" + std::to_string(i) + "\"}";
     std::ofstream(dir / "second.json") << R"({"objects": [{"name": "New", "components": [{"type": "Probe", "label": "new"}]}, )" << many << "]}";
     std::ofstream(dir / "broken.json") << R"({"objects": [{"name": "X", "components": [{"type": "Nope"}]}]})";
-    world.reset();
-    world = std::make_unique<World>(registry, store, outside, WorldConfig{dir, dir, 0});
+    newWorld({dir, dir, 0});
   }
   ~SceneLoadTest() override { std::filesystem::remove_all(dir); }
   std::filesystem::path dir;

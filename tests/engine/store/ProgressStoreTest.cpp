@@ -2,7 +2,7 @@
 // Each case runs on the memory store and on the SQLite store, the latter also after a reopen.
 #include "engine/store/MemoryStore.h"
 #include "engine/store/SqliteStore.h"
-#include "tests/engine/store/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +21,7 @@ struct MemoryBackend {
 };
 
 struct SqliteBackend {
-  tests::TempFolder folder;
+  testkit::TempFolder folder;
   std::unique_ptr<SqliteStore> store = std::make_unique<SqliteStore>(folder.path() / "progress.db");
   ProgressStore& get() { return *store; }
   /// Closes the file and opens it again, as the next launch of the game does.

@@ -2,7 +2,7 @@
 // (its pages are copied back as it fills and then written over), and no value is lost by that,
 // neither for the running store nor for the next start of the game.
 #include "engine/store/SqliteStore.h"
-#include "tests/engine/store/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(SqliteStoreLog, ALongSessionKeepsTheLogShortAndEveryValue) {
-  tests::TempFolder folder;
+  testkit::TempFolder folder;
   const fs::path file = folder.path() / "progress.db";
   const char* keys[] = {"UserCash", "Diamond", "BestScore", "Levels", "LastChestOpen"};
   std::uintmax_t largest = 0;

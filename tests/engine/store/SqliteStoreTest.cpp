@@ -1,7 +1,7 @@
 // The SQLite progress store's own promises: files and rights, values other tools may have left,
 // refusing foreign or busy files without touching them, failed writes, and surviving a kill.
 #include "engine/store/SqliteStore.h"
-#include "tests/engine/store/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -101,7 +101,7 @@ std::string inChildProcess(const std::function<std::string()>& body) {
 
 class SqliteStoreTest : public ::testing::Test {
 protected:
-  tests::TempFolder folder;
+  testkit::TempFolder folder;
   fs::path file = folder.path() / "progress.db";
 };
 

@@ -1,6 +1,6 @@
 #pragma once
-// The fixture of the run and bus tests (tests/game/run, tests/game/vehicle): a headless world over
-// a memory store with the game's registry, loading the small game scene RunScene.json — the bus
+// The fixture of the run and bus tests (tests/game/run, tests/game/vehicle): the kit's game world
+// (tests/support/GameWorld.h), loading the small game scene RunScene.json — the bus
 // with two models, tyre trails, crash effects, sounds and pole sensor; the waypoint template
 // "Targets" (six waypoints); traffic wave 1 (three vehicles) and the templates of waves 2 and 3
 // (two vehicles each); one diamond, two scoring edges and the environment and traffic triggers;
@@ -9,48 +9,22 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
-#include <stdexcept>
+#include <filesystem>
 #include <string>
-#include <vector>
 
 #include "engine/ads/AdServices.h"
-#include "engine/core/World.h"
-#include "engine/platform/HeadlessOutsideWorld.h"
-#include "engine/scene/Registry.h"
-#include "engine/store/MemoryStore.h"
 #include "game/frontend/MainMenuScript.h"
-#include "game/register.h"
 #include "game/run/GamePlayHandler.h"
 #include "game/vehicle/CarClass.h"
 #include "game/vehicle/TestLookAt.h"
 #include "game/vehicle/checkPosScript.h"
+#include "tests/support/GameWorld.h"
 
 namespace game::tests {
 
-/// The game's registry, built once per process so that its remembered start values of the
-/// class-level flags are the real ones (a registry built later would remember what a test left).
-inline engine::Registry& gameRegistry() {
-  static engine::Registry registry;
-  static const bool registered = (registerGameTypes(registry), true);
-  (void)registered;
-  return registry;
-}
-
-class RunWorld : public ::testing::Test {
+class RunWorld : public ::testing::Test, protected testkit::GameWorld {
  protected:
-  static constexpr float kFrame = engine::Time::kFixedStep;
-
-  RunWorld() {
-    gameRegistry().restoreStatics();
-    world = std::make_unique<engine::World>(gameRegistry(), store, outside,
-                                            engine::WorldConfig{CROSSTOWN_CONTENT_DIR, "/tmp", 7});
-    outside.setLog(&world->log());
-  }
-  ~RunWorld() override {
-    world.reset();
-    gameRegistry().restoreStatics();
-  }
+  RunWorld() : GameWorld(testkit::WorldSetup{{CROSSTOWN_CONTENT_DIR, std::filesystem::temp_directory_path(), 7}}) {}
 
   /// Loads the small game scene, as a launch does.
   void load() { world->loadSceneFile(std::string(CROSSTOWN_TEST_DIR) + "/game/run/RunScene.json"); }
@@ -62,30 +36,14 @@ class RunWorld : public ::testing::Test {
     handler().RestartBtnClicked();
     menu().PlayButtonClicked();
     frames(1);
-    world->log().clear();
+    clearLog();
   }
 
-  void frames(int n = 1, float dt = kFrame) {
-    for (int k = 0; k < n; ++k) world->step(dt);
-  }
-  /// Runs frames of 1/60 s until `s` seconds of unscaled time have passed.
-  void seconds(float s) { frames(static_cast<int>(s * engine::Time::kStepsPerSecond + 0.5f)); }
-
-  engine::GameObject& at(const std::string& path) const {
-    engine::GameObject* o = world->findPath(path);
-    if (!o) throw std::invalid_argument("no object at " + path);
-    return *o;
-  }
+  engine::GameObject& at(const std::string& path) const { return object(path); }
   template <class T>
   T& on(const std::string& path) const {
-    T* c = at(path).getComponent<T>();
-    if (!c) throw std::invalid_argument("no such component on " + path);
-    return *c;
+    return component<T>(path);
   }
-  bool shown(const std::string& path) const { return at(path).activeSelf(); }
-  std::string label(const std::string& path) const { return on<engine::TextLabel>(path).text; }
-  float fill(const std::string& path) const { return on<engine::FilledImage>(path).fillAmount(); }
-  bool playing(const std::string& path) const { return on<engine::AudioSource>(path).isPlaying(); }
 
   GamePlayHandler& handler() const { return on<GamePlayHandler>("/Game"); }
   CarClass& bus() const { return on<CarClass>("/Bus"); }
@@ -119,22 +77,6 @@ class RunWorld : public ::testing::Test {
     world->ads().setVideoReady(ready);
     world->ads().setPrimaryRewardedFill(ready);
   }
-
-  std::vector<std::string> errors() const {
-    std::vector<std::string> out;
-    for (const auto& l : world->log().lines())
-      if (l.level == engine::LogLine::Level::Error) out.push_back(l.text);
-    return out;
-  }
-  bool logged(const std::string& text) const {
-    for (const auto& l : world->log().lines())
-      if (l.text == text) return true;
-    return false;
-  }
-
-  engine::MemoryStore store;
-  engine::HeadlessOutsideWorld outside;
-  std::unique_ptr<engine::World> world;
 };
 
 }  // namespace game::tests

@@ -112,7 +112,7 @@ TEST_F(BusMotionTest, ArrivalScoresSteersOnReopensTapsAndFillsTheBar) {
 }
 
 TEST_F(BusMotionTest, TheArrivalTestSeesOnlyADistanceMeasuredAfterTheTap) {
-  const engine::Registry& r = gameRegistry();
+  const engine::Registry& r = testkit::gameRegistry();
   EXPECT_LT(r.find("CarClass")->order, r.find("checkPosScript")->order);
 
   ASSERT_TRUE(tapAndArrive());

@@ -1,5 +1,5 @@
-// A fresh folder under the system's temporary folder for one test, removed with everything in it.
 #pragma once
+// A fresh folder under the system's temporary folder for one test, removed with everything in it.
 
 #include <cstdlib>
 #include <filesystem>
@@ -7,7 +7,7 @@
 #include <string>
 #include <system_error>
 
-namespace engine::tests {
+namespace testkit {
 
 /// Owns a new folder from construction to destruction; the name is unique per test run.
 class TempFolder {
@@ -30,4 +30,4 @@ private:
   std::filesystem::path path_;
 };
 
-}  // namespace engine::tests
+}  // namespace testkit
