@@ -4,19 +4,14 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <filesystem>
 #include <sstream>
 
 #include "app/Bot.h"
 #include "engine/ads/AdServices.h"
 #include "engine/core/LocalClock.h"
 #include "engine/core/World.h"
-#include "engine/platform/HeadlessOutsideWorld.h"
-#include "engine/scene/Registry.h"
-#include "engine/store/MemoryStore.h"
-#include "game/register.h"
+#include "tests/support/GameWorld.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -29,16 +24,11 @@ struct Session {
 // A fresh game on a fresh store, started as `crosstown --headless --bot --seed N` starts it, at a
 // fixed local time (the daily chest depends on the day).
 Session play(std::uint32_t seed, int runs, std::uint64_t frames) {
-  engine::Registry registry;
-  game::registerGameTypes(registry);
-  registry.restoreStatics();
-  engine::MemoryStore store;
-  engine::HeadlessOutsideWorld outside;
-  const auto dataDir = std::filesystem::temp_directory_path() / ("crosstown-bot-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dataDir);
+  const testkit::TempFolder dataDir;
   Session session;
   {
-    engine::World world(registry, store, outside, {CROSSTOWN_CONTENT_DIR, dataDir, seed});
+    testkit::GameWorld game(engine::WorldConfig{CROSSTOWN_CONTENT_DIR, dataDir.path(), seed});
+    engine::World& world = *game.world;
     world.clock().set(engine::LocalClock::ticksOf(2026, 3, 2, 18, 0, 0));
     world.ads().setFill(engine::AdFill::Always);
     world.ads().setSeed(seed);
@@ -49,8 +39,6 @@ Session play(std::uint32_t seed, int runs, std::uint64_t frames) {
     session.errors = world.log().errorCount();
     session.progress = progress.str();
   }
-  registry.restoreStatics();
-  std::filesystem::remove_all(dataDir);
   return session;
 }
 

@@ -10,13 +10,11 @@
 #include <cmath>
 #include <filesystem>
 #include <map>
-#include <memory>
 #include <set>
 #include <string>
 #include <variant>
 #include <vector>
 
-#include "engine/core/World.h"
 #include "engine/media/AudioSource.h"
 #include "engine/media/Camera.h"
 #include "engine/media/Light.h"
@@ -25,10 +23,7 @@
 #include "engine/nav/PathFollower.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/platform/HeadlessOutsideWorld.h"
-#include "engine/scene/Registry.h"
 #include "engine/scene/SceneList.h"
-#include "engine/store/MemoryStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/FilledImage.h"
 #include "engine/ui/UIRect.h"
@@ -44,7 +39,6 @@
 #include "game/frontend/RealTimeScript.h"
 #include "game/frontend/chnagequality.h"
 #include "game/garage/BusSelectionScriptNew.h"
-#include "game/register.h"
 #include "game/run/EnvOffScript.h"
 #include "game/run/EnvSpawnScript.h"
 #include "game/run/GamePlayHandler.h"
@@ -60,6 +54,7 @@
 #include "game/vehicle/ParticleScript.h"
 #include "game/vehicle/TestLookAt.h"
 #include "game/vehicle/checkPosScript.h"
+#include "tests/support/GameWorld.h"
 #include "tests/support/TempFolder.h"
 
 namespace game {
@@ -69,14 +64,6 @@ using engine::GameObject;
 
 const std::filesystem::path kContent = CROSSTOWN_CONTENT_DIR;
 constexpr float kFrame = engine::Time::kFixedStep;
-
-/// The game's script registry, as the executable builds it.
-engine::Registry& registry() {
-  static engine::Registry reg;
-  static const bool registered = (registerGameTypes(reg), true);
-  (void)registered;
-  return reg;
-}
 
 /// Every object of the subtree of `root`, in scene order (parents before children).
 std::vector<GameObject*> subtree(GameObject& root) {
@@ -96,12 +83,15 @@ bool isUnder(const GameObject& object, const GameObject& ancestor) {
 
 float flatDistance(glm::vec3 a, glm::vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
-class GameSceneContract : public ::testing::Test {
+/// The player's data folder; a base before the world, which is made with it.
+struct DataFolder {
+  testkit::TempFolder dataDir;
+};
+
+class GameSceneContract : public ::testing::Test, protected DataFolder, protected testkit::GameWorld {
  protected:
+  GameSceneContract() : GameWorld(engine::WorldConfig{kContent, dataDir.path(), 7}) {}
   void SetUp() override {
-    world = std::make_unique<engine::World>(registry(), store, outside,
-                                            engine::WorldConfig{kContent, dataDir.path(), 7});
-    outside.setLog(&world->log());
     // A chest reward unlocked a moment ago, so that the chest dialog stays closed at the load like
     // every other dialog (a fresh install would open it with the first reward).
     const std::uint64_t now = engine::LocalClock::ticksOf(2026, 1, 1, 12, 0, 0);
@@ -110,11 +100,6 @@ class GameSceneContract : public ::testing::Test {
     store.setInt(kCollect, 1);
     ASSERT_NO_THROW(world->loadSceneFile(kContent / "scenes" / "game.json"));
   }
-  void TearDown() override {
-    world.reset();
-    registry().restoreStatics();
-  }
-
   /// The one live instance of T.
   template <class T>
   T& only() {
@@ -131,11 +116,6 @@ class GameSceneContract : public ::testing::Test {
     if (!t) throw std::runtime_error("no template " + name);
     return *t;
   }
-
-  testkit::TempFolder dataDir;
-  engine::MemoryStore store;
-  engine::HeadlessOutsideWorld outside;
-  std::unique_ptr<engine::World> world;
 };
 
 TEST_F(GameSceneContract, ScriptsThatStartWithTheSceneAreLiveOnceOutsideTheDialogsTheyOpen) {
@@ -603,10 +583,8 @@ TEST(LoadingSceneContract, TheBuildListStartsWithTheLoadingSceneWhichHandsOverTo
   EXPECT_EQ(engine::SceneList::load(kContent), (std::vector<std::string>{"scenes/loading.json", "scenes/game.json"}));
 
   testkit::TempFolder dataDir;
-  engine::MemoryStore store;
-  engine::HeadlessOutsideWorld outside;
-  engine::World world(registry(), store, outside, engine::WorldConfig{kContent, dataDir.path(), 7});
-  outside.setLog(&world.log());
+  testkit::GameWorld game(engine::WorldConfig{kContent, dataDir.path(), 7});
+  engine::World& world = *game.world;
   ASSERT_NO_THROW(world.loadSceneFile(kContent / "scenes" / "loading.json"));
   const auto screens = world.findObjectsOfType<LoadingScreen>();
   ASSERT_EQ(screens.size(), 1u);
@@ -626,7 +604,6 @@ TEST(LoadingSceneContract, TheBuildListStartsWithTheLoadingSceneWhichHandsOverTo
   }
   EXPECT_EQ(world.sceneFile(), "game.json");
   EXPECT_EQ(world.log().errorCount(), 0u);
-  registry().restoreStatics();
 }
 
 }  // namespace

@@ -315,7 +315,7 @@ class HostileStore : public ::testing::TestWithParam<HostileCase> {
     game.frames(1);
     ASSERT_EQ(game.outside.captures.size(), 1u);
     const int expected = stored == INT_MAX ? 1 : stored + 1;
-    EXPECT_EQ(game.outside.captures[0].filename(), "Image" + std::to_string(expected) + ".png");
+    EXPECT_EQ(game.outside.captures[0].file.filename(), "Image" + std::to_string(expected) + ".png");
     EXPECT_EQ(read(game::kImageName, 0), expected);
   }
 

@@ -31,13 +31,10 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/World.h"
-#include "engine/platform/HeadlessOutsideWorld.h"
-#include "engine/scene/Registry.h"
 #include "engine/scene/SceneError.h"
-#include "engine/store/MemoryStore.h"
-#include "game/register.h"
-#include "tests/support/TempFolder.h"
 #include "tests/reliability/ChildProcess.h"
+#include "tests/support/GameWorld.h"
+#include "tests/support/TempFolder.h"
 
 #ifdef CROSSTOWN_EXECUTABLE
 
@@ -280,11 +277,8 @@ TEST(SceneMutation, EveryBrokenReferenceOrMissingTemplateIsNamedAndNothingCrashe
 // The rule behind the template refusals, on the loader itself: a scene with a script that copies
 // a template by name must hold that template.
 TEST(SceneMutation, ASceneWithoutATemplateItsScriptsCopyIsRefusedNamingTheComponent) {
-  engine::Registry registry;
-  game::registerGameTypes(registry);
-  engine::MemoryStore store;
-  engine::HeadlessOutsideWorld outside;
-  engine::World world(registry, store, outside, {CROSSTOWN_CONTENT_DIR, fs::temp_directory_path(), 1});
+  testkit::GameWorld game(engine::WorldConfig{CROSSTOWN_CONTENT_DIR, fs::temp_directory_path(), 1});
+  engine::World& world = *game.world;
   const std::string withoutRoute = R"({"objects": [{"name": "Bus", "components": [{"type": "CarClass"}]}]})";
   try {
     world.loadSceneText(withoutRoute, "bus.json");

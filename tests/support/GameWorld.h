@@ -21,7 +21,8 @@ inline engine::Registry& gameRegistry() {
 /// A headless world running the game's scripts.
 class GameWorld : public TestWorld {
  public:
-  explicit GameWorld(WorldSetup setup = {}) : TestWorld(gameRegistry(), std::move(setup)) {}
+  explicit GameWorld(engine::WorldConfig config = {}, LaunchStep atLaunch = {})
+      : TestWorld(gameRegistry(), std::move(config), std::move(atLaunch)) {}
 };
 
 }  // namespace testkit

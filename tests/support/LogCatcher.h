@@ -20,6 +20,8 @@ class LogCatcher {
     if (current_) earlier_.insert(earlier_.end(), current_->lines().begin(), current_->lines().end());
     current_ = nullptr;
   }
+  /// Lets the followed log go without reading it (its world is already gone).
+  void letGo() { current_ = nullptr; }
   /// Forgets every line so far, the current world's included.
   void clearLog() {
     earlier_.clear();

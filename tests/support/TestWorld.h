@@ -29,11 +29,8 @@
 
 namespace testkit {
 
-/// How a test world is made, at its first launch and at every relaunch.
-struct WorldSetup {
-  engine::WorldConfig config;                     ///< content and data folders, random seed
-  std::function<void(engine::World&)> atLaunch;  ///< run on every new world (ads fill, ...)
-};
+/// What a test does to every new world of a TestWorld, at its first launch and each relaunch.
+using LaunchStep = std::function<void(engine::World&)>;
 
 /// What most tests of the game want of the ad services: nothing fills until the test says so.
 inline void noAdFill(engine::World& world) { world.ads().setFill(engine::AdFill::Never); }
@@ -44,11 +41,12 @@ class TestWorld : public LogCatcher {
   /// Local time at which every test world starts, as the scenario runner's clock does.
   static std::uint64_t startTicks() { return engine::LocalClock::ticksOf(2026, 1, 1, 0, 0, 0); }
 
-  /// A world over `registry` (which must outlive this), class-level flags at their start values.
-  explicit TestWorld(engine::Registry& registry, WorldSetup setup = {})
-      : registry_(registry), setup_(std::move(setup)) {
+  /// A world over `registry` (which must outlive this) made with `config` (content and data
+  /// folders, seed) and then `atLaunch`, class-level flags at their start values.
+  explicit TestWorld(engine::Registry& registry, engine::WorldConfig config = {}, LaunchStep atLaunch = {})
+      : registry_(registry), config_(std::move(config)), atLaunch_(std::move(atLaunch)) {
     registry_.restoreStatics();
-    launch(setup_.config);
+    launch(config_);
     world->clock().set(startTicks());
   }
   /// The world goes first, then the class-level flags go back to their start values for the next test.
@@ -65,14 +63,16 @@ class TestWorld : public LogCatcher {
     const std::uint64_t now = world->clock().nowTicks();
     dropWorld();
     registry_.restoreStatics();
-    launch(setup_.config);
+    launch(config_);
     world->clock().set(now);
   }
-  /// Replaces the world with a fresh one made with `config` (the old one goes first: it was the
-  /// current one); the class-level flags and the store stay as they are, the clock starts anew.
+  /// Replaces the world with a fresh one made with `config`, also for later relaunches (the old
+  /// one goes first: it was the current one); the class-level flags and the store stay as they
+  /// are, the clock starts anew.
   void newWorld(engine::WorldConfig config) {
     dropWorld();
-    launch(config);
+    config_ = std::move(config);
+    launch(config_);
     world->clock().set(startTicks());
   }
 
@@ -141,16 +141,18 @@ class TestWorld : public LogCatcher {
     world = std::make_unique<engine::World>(registry_, store, outside, config);
     outside.setLog(&world->log());
     follow(world->log());
-    if (setup_.atLaunch) setup_.atLaunch(*world);
+    if (atLaunch_) atLaunch_(*world);
   }
   void dropWorld() {
-    keep();
+    if (world) keep();
+    else letGo();  // a test let it go itself
     outside.setLog(nullptr);
     world.reset();
   }
 
   engine::Registry& registry_;
-  WorldSetup setup_;
+  engine::WorldConfig config_;
+  LaunchStep atLaunch_;
 };
 
 }  // namespace testkit

@@ -87,7 +87,7 @@ class LoadWatcher : public engine::Behaviour {
 TEST_F(LoadingScreenTest, BarAndPercentFollowTheLoadUntilTheGameSceneReplacesIt) {
   game.writeFile("scenes/game.json", gameScene());
   game.load(loadingScene());
-  EXPECT_FALSE(game.active("/Loading/Panel"));
+  EXPECT_FALSE(game.shown("/Loading/Panel"));
   std::vector<Seen> seen;
   game.object("/Loading").addComponent<LoadWatcher>().seen = &seen;
 

@@ -4,70 +4,31 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <memory>
 #include <string>
 
 #include "engine/ads/AdServices.h"
-#include "engine/core/World.h"
 #include "engine/input/Key.h"
 #include "engine/media/AudioSource.h"
-#include "engine/platform/HeadlessOutsideWorld.h"
-#include "engine/scene/Registry.h"
-#include "engine/store/MemoryStore.h"
 #include "engine/ui/TextLabel.h"
 #include "game/frontend/MainMenuScript.h"
 #include "game/garage/BusSelectionScriptNew.h"
-#include "game/register.h"
 #include "game/run/GamePlayHandler.h"
 #include "game/state/StoreKeys.h"
+#include "tests/support/GameWorld.h"
 
 namespace {
 
-class MainMenuScriptTest : public ::testing::Test {
+class MainMenuScriptTest : public ::testing::Test, protected testkit::GameWorld {
  protected:
-  engine::Registry reg;
-  engine::MemoryStore store;
-  engine::HeadlessOutsideWorld outside;
-  std::unique_ptr<engine::World> world;
-
-  void SetUp() override {
-    game::registerGameTypes(reg);
-    reg.restoreStatics();
-    world = std::make_unique<engine::World>(reg, store, outside, engine::WorldConfig{});
-    world->ads().setFill(engine::AdFill::Never);
-  }
+  MainMenuScriptTest() : GameWorld(engine::WorldConfig{}, testkit::noAdFill) {}
 
   /// One start-up of the menu: the scene loads and its first frame runs the start-ups.
   void startUp() {
     world->loadSceneFile(CROSSTOWN_TEST_DIR "/game/frontend/MainMenuScene.json");
-    frame();
+    frames();
   }
-  void frame(int n = 1) {
-    for (int i = 0; i < n; ++i) world->step(engine::Time::kFixedStep);
-  }
-  void waitSeconds(float seconds) { frame(static_cast<int>(seconds * engine::Time::kStepsPerSecond + 0.5f)); }
 
   game::MainMenuScript& menu() { return *world->allOfType<game::MainMenuScript>().at(0); }
-  engine::GameObject& object(const std::string& path) {
-    engine::GameObject* o = world->findPath(path);
-    if (!o) throw std::runtime_error("no object " + path);
-    return *o;
-  }
-  bool shown(const std::string& path) { return object(path).activeSelf(); }
-  std::string label(const std::string& path) { return object(path).getComponent<engine::TextLabel>()->text; }
-  bool playing(const std::string& path) { return object(path).getComponent<engine::AudioSource>()->isPlaying(); }
-
-  long logged(const std::string& text, engine::LogLine::Level level = engine::LogLine::Level::Info) const {
-    const auto& lines = world->log().lines();
-    return std::count_if(lines.begin(), lines.end(),
-                         [&](const engine::LogLine& l) { return l.text == text && l.level == level; });
-  }
-  /// Ad-history lines that start with `prefix` ("RewardedVideo(video) result Finished").
-  long history(const std::string& prefix) const {
-    auto lines = world->ads().history();
-    return std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.starts_with(prefix); });
-  }
 };
 
 // ---- labels and start-up state -----------------------------------------------------------------------
@@ -172,10 +133,10 @@ TEST_F(MainMenuScriptTest, FirstPlayShowsTheHintForFourSecondsAndNeverAgain) {
   startUp();
   menu().PlayButtonClicked();
   EXPECT_TRUE(shown("/Canvas/HandAnim"));
-  waitSeconds(3.9f);
+  seconds(3.9f);
   EXPECT_TRUE(shown("/Canvas/HandAnim"));
   EXPECT_EQ(store.findInt(game::kHand), std::nullopt);
-  waitSeconds(0.2f);  // runs although Play disabled the menu
+  seconds(0.2f);  // runs although Play disabled the menu
   EXPECT_FALSE(menu().isEnabled());
   EXPECT_FALSE(shown("/Canvas/HandAnim"));
   EXPECT_EQ(store.findInt(game::kHand), game::kHandShown);
@@ -233,34 +194,34 @@ TEST_F(MainMenuScriptTest, ExitDialogShowsAReadyVideoWithoutAnInterstitial) {
   EXPECT_TRUE(playing("/buttonclick"));
   EXPECT_TRUE(shown("/Canvas/ExitDialog"));
   EXPECT_FALSE(shown("/Canvas/MainMenuButtons"));
-  EXPECT_EQ(history("RewardedVideo(video) result Finished"), 1);
+  EXPECT_EQ(historyStartingWith("RewardedVideo(video) result Finished"), 1);
   EXPECT_EQ(store.findInt(game::kSwitchAds), std::nullopt);
-  frame();
+  frames();
   EXPECT_EQ(store.findInt(game::kUserCash), std::nullopt);  // nothing is paid for it
 }
 
 TEST_F(MainMenuScriptTest, ExitDialogWithoutAVideoRequestsAnInterstitialEachTime) {
   startUp();
   world->input().pressKey(engine::Key::Escape);
-  frame();
+  frames();
   EXPECT_TRUE(shown("/Canvas/ExitDialog"));
   EXPECT_EQ(store.findInt(game::kSwitchAds), 1);
-  EXPECT_EQ(logged("Calling the primary network for an interstitial"), 1);
+  EXPECT_EQ(logged("Calling the primary network for an interstitial", engine::LogLine::Level::Info), 1);
 
   world->input().pressKey(engine::Key::Escape);  // again, over the open dialog
-  frame();
+  frames();
   EXPECT_EQ(store.findInt(game::kSwitchAds), 2);
 
   menu().QuitButtonClicked();
   EXPECT_EQ(store.findInt(game::kSwitchAds), 3);
-  EXPECT_EQ(history("RewardedVideo(video)"), 0);
+  EXPECT_EQ(historyStartingWith("RewardedVideo(video)"), 0);
 }
 
 TEST_F(MainMenuScriptTest, EscapeIsIgnoredWhileTheMenuIsDisabled) {
   startUp();
   menu().PlayButtonClicked();
   world->input().pressKey(engine::Key::Escape);
-  frame();
+  frames();
   EXPECT_FALSE(shown("/Canvas/ExitDialog"));
   EXPECT_EQ(store.findInt(game::kSwitchAds), std::nullopt);
 }
@@ -312,9 +273,9 @@ TEST_F(MainMenuScriptTest, CashVideoPaysOnlyWhenWatchedToTheEnd) {
     world->ads().setVideoReady(true);
     world->ads().setNextVideoResult(c.result);
     menu().VideoButtonClicked();
-    EXPECT_EQ(history("RewardedVideo(rewardedVideo) result " + std::string(engine::toString(c.result))), 1);
+    EXPECT_EQ(historyStartingWith("RewardedVideo(rewardedVideo) result " + std::string(engine::toString(c.result))), 1);
     EXPECT_EQ(logged(c.line, c.level), 0);  // the result comes in a later frame
-    frame();
+    frames();
     EXPECT_EQ(logged(c.line, c.level), 1);
     EXPECT_EQ(store.findInt(game::kUserCash), c.cash);
     world->ads().clearHistory();
@@ -324,8 +285,8 @@ TEST_F(MainMenuScriptTest, CashVideoPaysOnlyWhenWatchedToTheEnd) {
 TEST_F(MainMenuScriptTest, CashVideoButtonDoesNothingWithoutAReadyVideo) {
   startUp();
   menu().VideoButtonClicked();
-  frame();
-  EXPECT_EQ(history("RewardedVideo(rewardedVideo)"), 0);
+  frames();
+  EXPECT_EQ(historyStartingWith("RewardedVideo(rewardedVideo)"), 0);
   EXPECT_EQ(store.findInt(game::kUserCash), std::nullopt);
   EXPECT_FALSE(playing("/buttonclick"));
 }

@@ -73,11 +73,11 @@ class RealTimeScriptTest : public ::testing::Test {
   void storeLastOpen(std::uint64_t ticks) { store().setString(kLastChestOpen, std::to_string(ticks)); }
   std::string label() { return game.component<engine::TextLabel>("/Menu/Timer").text; }
   bool ready(int n) {
-    return game.active(button(n)) && !game.active(reward(n) + "/Lock") &&
+    return game.shown(button(n)) && !game.shown(reward(n) + "/Lock") &&
            game.component<engine::Animator>(reward(n) + "/Blink").isEnabled();
   }
-  bool locked(int n) { return !game.active(button(n)) && game.active(reward(n) + "/Lock"); }
-  bool collectedMark(int n) { return game.active(reward(n) + "/Done"); }
+  bool locked(int n) { return !game.shown(button(n)) && game.shown(reward(n) + "/Lock"); }
+  bool collectedMark(int n) { return game.shown(reward(n) + "/Done"); }
   void collect(int n) {
     game.call<RealTimeScript>("/Menu", "lastCollectClick", engine::Ref<engine::GameObject>(game.object(button(n))));
   }
@@ -89,7 +89,7 @@ class RealTimeScriptTest : public ::testing::Test {
 
 TEST_F(RealTimeScriptTest, FreshStoreUnlocksTheFirstRewardAtOnceWithTheMusicOff) {
   load();
-  EXPECT_TRUE(game.active("/Menu/ChestDialog"));
+  EXPECT_TRUE(game.shown("/Menu/ChestDialog"));
   EXPECT_TRUE(ready(1));
   for (int n = 2; n <= 7; ++n) EXPECT_TRUE(locked(n)) << "reward " << n;
   EXPECT_EQ(store().getInt(kCollect, -1), 1);
@@ -108,12 +108,12 @@ TEST_F(RealTimeScriptTest, NoTimeLeftIsNotOverYetTheNextFrameUnlocksWithTheMusic
   store().setInt(rewardKey(1), kRewardReady);
   storeLastOpen(kNewYear - kDay);  // exactly one period ago: zero left
   load();
-  EXPECT_FALSE(game.active("/Menu/ChestDialog"));
+  EXPECT_FALSE(game.shown("/Menu/ChestDialog"));
   EXPECT_TRUE(locked(2));
   EXPECT_EQ(store().getInt(kCollect, -1), 1);
 
   game.frames(1);
-  EXPECT_TRUE(game.active("/Menu/ChestDialog"));
+  EXPECT_TRUE(game.shown("/Menu/ChestDialog"));
   EXPECT_TRUE(ready(2));
   EXPECT_EQ(store().getInt(kCollect, -1), 2);
   EXPECT_THAT(game.lines(), Contains("collect2"));
@@ -160,7 +160,7 @@ TEST_F(RealTimeScriptTest, RewardsCanBeCollectedInAnyOrder) {
   collect(1);
   EXPECT_TRUE(ready(2));
   for (int n : {1, 3}) {
-    EXPECT_FALSE(game.active(button(n)));
+    EXPECT_FALSE(game.shown(button(n)));
     EXPECT_TRUE(collectedMark(n));
     EXPECT_EQ(rewardState(n), kRewardCollected);
   }
@@ -172,7 +172,7 @@ TEST_F(RealTimeScriptTest, RewardsCanBeCollectedInAnyOrder) {
   game.relaunch();
   EXPECT_TRUE(ready(2));
   EXPECT_TRUE(collectedMark(1) && collectedMark(3));
-  EXPECT_FALSE(game.active(button(1)) || game.active(reward(1) + "/Lock"));
+  EXPECT_FALSE(game.shown(button(1)) || game.shown(reward(1) + "/Lock"));
 }
 
 TEST_F(RealTimeScriptTest, AWholeCycleUnlocksDailyAndTheSeventhCollectStartsAgain) {
@@ -232,8 +232,8 @@ TEST_F(RealTimeScriptTest, BusRewardGrantsTheLowestUnownedBusFromTwoToTen) {
       const bool owned = c.owned.count(n) || n == c.granted;
       EXPECT_EQ(store().findInt(busStatusKey(n)).has_value(), owned) << "bus " << n << ", granting " << c.granted;
     }
-    EXPECT_EQ(game.active("/Menu/Collected"), c.granted != 0) << "granting " << c.granted;
-    EXPECT_EQ(game.active("/Menu/AllCars"), c.granted == 0) << "granting " << c.granted;
+    EXPECT_EQ(game.shown("/Menu/Collected"), c.granted != 0) << "granting " << c.granted;
+    EXPECT_EQ(game.shown("/Menu/AllCars"), c.granted == 0) << "granting " << c.granted;
   }
 }
 
@@ -250,7 +250,7 @@ TEST_F(RealTimeScriptTest, CashRewardAddsToTheStoredCashAndShowsItWithoutASpace)
   game.call<RealTimeScript>("/Menu", "AddCash", 100);
   EXPECT_EQ(store().getInt(kUserCash, -1), 100);
   EXPECT_EQ(game.component<engine::TextLabel>("/Menu/Cash").text, "100");
-  EXPECT_TRUE(game.active("/Menu/Collected"));
+  EXPECT_TRUE(game.shown("/Menu/Collected"));
   game.call<RealTimeScript>("/Menu", "AddCash", 250);
   EXPECT_EQ(store().getInt(kUserCash, -1), 350);
 }
@@ -263,20 +263,20 @@ TEST_F(RealTimeScriptTest, DialogSwitchesTheMusicOffAndBackOn) {
   ASSERT_TRUE(music.isPlaying());
 
   game.call<RealTimeScript>("/Menu", "DailyRewrdClick");
-  EXPECT_TRUE(game.active("/Menu/ChestDialog"));
+  EXPECT_TRUE(game.shown("/Menu/ChestDialog"));
   EXPECT_FALSE(music.isEnabled());
   EXPECT_FALSE(music.isPlaying());
   EXPECT_EQ(click.playCount(), 1u);
 
   game.call<RealTimeScript>("/Menu", "CrossClick");
-  EXPECT_FALSE(game.active("/Menu/ChestDialog"));
+  EXPECT_FALSE(game.shown("/Menu/ChestDialog"));
   EXPECT_TRUE(music.isEnabled());
   EXPECT_TRUE(music.isPlaying());
   EXPECT_EQ(click.playCount(), 2u);
 
   game.object("/Menu/AllCars").setActive(true);
   game.call<RealTimeScript>("/Menu", "Ok", engine::Ref<engine::GameObject>(game.object("/Menu/AllCars")));
-  EXPECT_FALSE(game.active("/Menu/AllCars"));
+  EXPECT_FALSE(game.shown("/Menu/AllCars"));
   auto& blink = game.component<engine::Animator>(reward(1) + "/Blink");
   blink.setEnabled(true);
   game.call<RealTimeScript>("/Menu", "animatorOff", engine::Ref<engine::Component>(&blink));

@@ -28,8 +28,8 @@ class chnagequalityTest : public ::testing::Test {
     game.frames(1);
   }
   bool paused() { return game.world->audioPaused(); }
-  bool offButton() { return game.active("/Settings/SoundOff"); }
-  bool onButton() { return game.active("/Settings/SoundOn"); }
+  bool offButton() { return game.shown("/Settings/SoundOff"); }
+  bool onButton() { return game.shown("/Settings/SoundOn"); }
   void press(const char* handler) { game.call<chnagequality>("/Settings", handler); }
 
   tests::ScriptTestWorld game;

@@ -90,18 +90,18 @@ class BusSelectionScriptNewTest : public ::testing::Test {
   std::vector<int> shownCars() {
     std::vector<int> shown;
     for (int n = 0; n < BusSelectionScriptNew::kBusCount; ++n)
-      if (game.active("/Garage/Cars/Bus" + std::to_string(n))) shown.push_back(n);
+      if (game.shown("/Garage/Cars/Bus" + std::to_string(n))) shown.push_back(n);
     return shown;
   }
   std::string text(const char* path) { return game.component<engine::TextLabel>(path).text; }
   /// The display of an owned bus: select shown, buy and lock hidden, no price.
   bool showsOwned() {
-    return game.active("/Garage/SelectButton") && !game.active("/Garage/BuyButton") &&
-           !game.active("/Garage/Locked") && text("/Garage/Price").empty();
+    return game.shown("/Garage/SelectButton") && !game.shown("/Garage/BuyButton") &&
+           !game.shown("/Garage/Locked") && text("/Garage/Price").empty();
   }
   bool showsLocked(int bus) {
-    return !game.active("/Garage/SelectButton") && game.active("/Garage/BuyButton") &&
-           game.active("/Garage/Locked") && text("/Garage/Price") == "Price " + std::to_string(priceOf(bus));
+    return !game.shown("/Garage/SelectButton") && game.shown("/Garage/BuyButton") &&
+           game.shown("/Garage/Locked") && text("/Garage/Price") == "Price " + std::to_string(priceOf(bus));
   }
   std::vector<std::string> garageErrors() {
     std::vector<std::string> mine;
@@ -176,17 +176,17 @@ TEST_F(BusSelectionScriptNewTest, CashEqualToThePriceBuysAndLeavesNothingOneBelo
     open();
     page(2);
     press("BuyButtonClicked");
-    EXPECT_EQ(game.active("/Garage/BuyDialog"), c.buys) << c.cash;
-    EXPECT_EQ(game.active("/Garage/NotEnoughCash"), !c.buys) << c.cash;
-    EXPECT_FALSE(game.active("/Garage/BuyButton") || game.active("/Garage/Locked")) << c.cash;
+    EXPECT_EQ(game.shown("/Garage/BuyDialog"), c.buys) << c.cash;
+    EXPECT_EQ(game.shown("/Garage/NotEnoughCash"), !c.buys) << c.cash;
+    EXPECT_FALSE(game.shown("/Garage/BuyButton") || game.shown("/Garage/Locked")) << c.cash;
     if (c.buys) {
       press("YesButtonClickedBuyDialog");
       EXPECT_EQ(store().getInt(kUserCash, -1), c.cash - priceOf(2));
       EXPECT_EQ(store().getInt(busStatusKey(2)), kBusOwned);
-      EXPECT_FALSE(game.active("/Garage/BuyDialog"));
+      EXPECT_FALSE(game.shown("/Garage/BuyDialog"));
     } else {
       press("OkButtonNotEnoughCash");
-      EXPECT_FALSE(game.active("/Garage/NotEnoughCash"));
+      EXPECT_FALSE(game.shown("/Garage/NotEnoughCash"));
       EXPECT_TRUE(showsLocked(2));
       EXPECT_EQ(store().getInt(kUserCash, -1), c.cash);
       EXPECT_FALSE(store().findInt(busStatusKey(2)).has_value());
@@ -204,8 +204,8 @@ TEST_F(BusSelectionScriptNewTest, AfterBuyingThePriceStaysUntilPagingAndTheBusIs
   press("BuyButtonClicked");
   press("YesButtonClickedBuyDialog");
   EXPECT_EQ(text("/Garage/Cash"), std::to_string(5000 - priceOf(3)));
-  EXPECT_TRUE(game.active("/Garage/SelectButton"));
-  EXPECT_FALSE(game.active("/Garage/BuyButton") || game.active("/Garage/Locked"));
+  EXPECT_TRUE(game.shown("/Garage/SelectButton"));
+  EXPECT_FALSE(game.shown("/Garage/BuyButton") || game.shown("/Garage/Locked"));
   EXPECT_EQ(text("/Garage/Price"), "Price " + std::to_string(priceOf(3)));
 
   page(1);
@@ -222,7 +222,7 @@ TEST_F(BusSelectionScriptNewTest, DecliningThePurchaseChangesNothing) {
   page(-1);
   press("BuyButtonClicked");
   press("NoButtonClickedBuyDialog");
-  EXPECT_FALSE(game.active("/Garage/BuyDialog"));
+  EXPECT_FALSE(game.shown("/Garage/BuyDialog"));
   EXPECT_TRUE(showsLocked(13));
   EXPECT_EQ(store().getInt(kUserCash), 5000);
   EXPECT_FALSE(store().findInt(busStatusKey(13)).has_value());
@@ -234,7 +234,7 @@ TEST_F(BusSelectionScriptNewTest, SelectingALockedBusStartsBuyingItInstead) {
   open();
   page(4);
   press("SelectButtonClicked");
-  EXPECT_TRUE(game.active("/Garage/NotEnoughCash"));
+  EXPECT_TRUE(game.shown("/Garage/NotEnoughCash"));
   EXPECT_TRUE(garage().isEnabled());
   EXPECT_FALSE(store().findInt(kSelectedBus).has_value());
 }
@@ -245,10 +245,10 @@ TEST_F(BusSelectionScriptNewTest, SelectingAnOwnedBusStoresItAndHandsBackToTheMe
   page(6);
   press("SelectButtonClicked");
   EXPECT_EQ(store().getInt(kSelectedBus), 6);
-  EXPECT_FALSE(game.active("/CarButtons"));
-  EXPECT_TRUE(game.active("/MainButtons"));
-  EXPECT_FALSE(game.active("/CarScene"));
-  EXPECT_TRUE(game.active("/MainScene"));
+  EXPECT_FALSE(game.shown("/CarButtons"));
+  EXPECT_TRUE(game.shown("/MainButtons"));
+  EXPECT_FALSE(game.shown("/CarScene"));
+  EXPECT_TRUE(game.shown("/MainScene"));
   EXPECT_TRUE(game.component<GamePlayHandler>("/Run").isEnabled());
   EXPECT_TRUE(game.component<MainMenuScript>("/Run").isEnabled());
   EXPECT_FALSE(garage().isEnabled());
@@ -269,7 +269,7 @@ TEST_F(BusSelectionScriptNewTest, VideoPaysWhenAVideoIsReadyAndClicksEitherWay) 
   EXPECT_EQ(store().getInt(kUserCash), 540);
   EXPECT_EQ(text("/Garage/Cash"), "540");
   EXPECT_EQ(clicks(), 2u);
-  EXPECT_TRUE(game.active("/Garage/VideoButton"));
+  EXPECT_TRUE(game.shown("/Garage/VideoButton"));
 }
 
 TEST_F(BusSelectionScriptNewTest, ABusGrantedByTheChestShowsAsOwned) {

@@ -24,7 +24,7 @@ namespace game::tests {
 
 class RunWorld : public ::testing::Test, protected testkit::GameWorld {
  protected:
-  RunWorld() : GameWorld(testkit::WorldSetup{{CROSSTOWN_CONTENT_DIR, std::filesystem::temp_directory_path(), 7}}) {}
+  RunWorld() : GameWorld(engine::WorldConfig{CROSSTOWN_CONTENT_DIR, std::filesystem::temp_directory_path(), 7}) {}
 
   /// Loads the small game scene, as a launch does.
   void load() { world->loadSceneFile(std::string(CROSSTOWN_TEST_DIR) + "/game/run/RunScene.json"); }

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/scene/Registry.h"
-#include "game/register.h"
+#include "tests/support/GameWorld.h"
 
 namespace {
 
@@ -21,8 +21,7 @@ engine::Value changed(const engine::Value& v) {
 }
 
 TEST(SharedFlagsTest, RestoreStaticsPutsEveryClassLevelFieldBack) {
-  engine::Registry reg;
-  game::registerGameTypes(reg);
+  const engine::Registry& reg = testkit::gameRegistry();
   reg.restoreStatics();
 
   std::vector<std::string> initial;
@@ -41,8 +40,7 @@ TEST(SharedFlagsTest, RestoreStaticsPutsEveryClassLevelFieldBack) {
 }
 
 TEST(SharedFlagsTest, TheBusWaypointIndexStartsBeforeTheFirstWaypoint) {
-  engine::Registry reg;
-  game::registerGameTypes(reg);
+  const engine::Registry& reg = testkit::gameRegistry();
   reg.restoreStatics();
   const engine::TypeInfo* car = reg.find("CarClass");
   ASSERT_NE(car, nullptr);
