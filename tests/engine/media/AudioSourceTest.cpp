@@ -2,7 +2,7 @@
 // object's), switching on one that is on changes nothing, and a one-shot stops playing when its
 // clip has played out, on the audio clock that the global audio pause holds.
 
-#include "tests/engine/Probe.h"
+#include "tests/engine/EngineTest.h"
 
 #include "engine/media/AudioSource.h"
 #include "engine/media/SoundClips.h"

@@ -1,7 +1,7 @@
 // The flight recorder: a ring of the last frames, the nearest objects first within a radius and
 // a cap, boxes that follow their object's pose, and the copy a contact freezes.
 
-#include "tests/engine/Probe.h"
+#include "tests/engine/EngineTest.h"
 
 #include <glm/gtc/quaternion.hpp>
 

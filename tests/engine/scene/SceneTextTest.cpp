@@ -6,7 +6,7 @@
 
 #include <gmock/gmock.h>
 
-#include "tests/engine/Probe.h"
+#include "tests/engine/EngineTest.h"
 
 #include "engine/scene/SceneError.h"
 

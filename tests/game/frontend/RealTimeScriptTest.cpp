@@ -295,7 +295,7 @@ TEST_F(RealTimeScriptTest, ClosingADialogTheCountdownOpenedLeavesTheMusicAsItIs)
 
   // Still playing when the dialog opens: closing it neither stops nor restarts it.
   game.frames(1);
-  ASSERT_TRUE(game.active("/Menu/ChestDialog"));
+  ASSERT_TRUE(game.shown("/Menu/ChestDialog"));
   game.call<RealTimeScript>("/Menu", "CrossClick");
   EXPECT_TRUE(music.isPlaying());
   EXPECT_EQ(music.playCount(), plays);
@@ -311,11 +311,11 @@ TEST_F(RealTimeScriptTest, ClosingADialogTheCountdownOpenedLeavesTheMusicAsItIs)
   world().clock().add(86400.0);  // a day on: the countdown unlocks reward 3
   game.frames(1);
   ASSERT_EQ(store().getInt(kCollect, -1), 3);
-  ASSERT_TRUE(game.active("/Menu/ChestDialog"));
+  ASSERT_TRUE(game.shown("/Menu/ChestDialog"));
   EXPECT_TRUE(music.isEnabled());
   const unsigned before = music.playCount();
   game.call<RealTimeScript>("/Menu", "CrossClick");
-  EXPECT_FALSE(game.active("/Menu/ChestDialog"));
+  EXPECT_FALSE(game.shown("/Menu/ChestDialog"));
   EXPECT_TRUE(music.isEnabled());
   EXPECT_FALSE(music.isPlaying()) << "closing the chest restarted music that had been stopped";
   EXPECT_EQ(music.playCount(), before);
