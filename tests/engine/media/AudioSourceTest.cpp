@@ -23,8 +23,8 @@ class AudioSourceTest : public EngineTest {
     o.setActive(true);
     return s;
   }
-  /// Frames of `seconds` (rounded up) at 1/60 s.
-  void seconds(double s) { frame(static_cast<int>(s * 60.0 + 0.999)); }
+  /// Frames of `seconds` (rounded up) at the fixed step.
+  void seconds(double s) { frame(static_cast<int>(s * engine::Time::kStepsPerSecond + 0.999)); }
 };
 
 TEST_F(AudioSourceTest, SwitchingOnStartsAPlayOnAwakeSourceAndSwitchingOnAgainChangesNothing) {

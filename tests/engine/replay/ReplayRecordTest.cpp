@@ -5,6 +5,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/core/Time.h"
 #include "engine/replay/BoxGap.h"
 #include "engine/replay/ReplayPlayer.h"
 #include "engine/replay/ReplayRecord.h"
@@ -80,7 +81,7 @@ TEST(ReplayRecordTest, PosesBetweenFrames) {
 TEST(ReplayPlayerTest, PlaysTheLastTwoSecondsAtAQuarterSpeedThenHoldsAndLoops) {
   ReplayRecord r;
   r.frames.resize(181);
-  for (std::size_t k = 0; k < r.frames.size(); ++k) r.frames[k].time = 10.0 + k / 60.0;  // 3 s
+  for (std::size_t k = 0; k < r.frames.size(); ++k) r.frames[k].time = 10.0 + static_cast<double>(k) / Time::kStepsPerSecond;  // 3 s
   ReplayPlayer p;
   p.start(r);
   EXPECT_NEAR(p.from(), 11.0, 1e-9) << "two seconds before the contact";
@@ -99,10 +100,10 @@ TEST(ReplayPlayerTest, PlaysTheLastTwoSecondsAtAQuarterSpeedThenHoldsAndLoops) {
   // A crash right at the start: what there is is played.
   ReplayRecord shortOne;
   shortOne.frames.resize(10);
-  for (std::size_t k = 0; k < 10; ++k) shortOne.frames[k].time = 0.5 + k / 60.0;
+  for (std::size_t k = 0; k < 10; ++k) shortOne.frames[k].time = 0.5 + static_cast<double>(k) / Time::kStepsPerSecond;
   p.start(shortOne);
   EXPECT_NEAR(p.from(), 0.5, 1e-9);
-  EXPECT_NEAR(p.to(), 0.5 + 9 / 60.0, 1e-9);
+  EXPECT_NEAR(p.to(), 0.5 + 9.0 / Time::kStepsPerSecond, 1e-9);
 }
 
 }  // namespace
