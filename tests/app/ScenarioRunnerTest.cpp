@@ -3,14 +3,13 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <fstream>
 #include <sstream>
 
 #include "app/ScenarioRunner.h"
 #include "engine/scene/Registry.h"
 #include "game/register.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -32,22 +31,19 @@ class ScenarioRunnerTest : public ::testing::Test {
     registry.add<Counter>("Counter").field("hits", &Counter::hits).method("hit", &Counter::hit)
         .staticField("taps", &Counter::taps);
     registry.add<Ticker>("Ticker").field("frames", &Ticker::frames);
-    // ctest runs the tests of this file side by side: each gets its own fixture file.
-    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    scene = std::filesystem::temp_directory_path() /
-            ("scenario-runner-" + std::string(test->name()) + "-" + std::to_string(::getpid()) + ".json");
     std::ofstream(scene) << R"({"objects": [{"name": "Box", "components": [{"type": "Counter"},
         {"type": "TextLabel", "text": "hello"}, {"type": "Ticker"}]}]})";
   }
   std::string run(const std::string& text, bool& passed) {
     std::ostringstream out;
-    app::ScenarioRunner runner(registry, std::filesystem::temp_directory_path(), out);
+    app::ScenarioRunner runner(registry, folder.path(), out);
     passed = runner.run(app::Scenario::parse(text, "check.scn"));
     return out.str();
   }
-  ~ScenarioRunnerTest() override { std::filesystem::remove(scene); }
   engine::Registry registry;
-  std::filesystem::path scene;
+  // ctest runs the tests of this file side by side: each gets its own folder for its scene file.
+  testkit::TempFolder folder;
+  std::filesystem::path scene = folder.path() / "scene.json";
 };
 
 TEST_F(ScenarioRunnerTest, APassingScenario) {
