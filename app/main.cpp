@@ -11,18 +11,22 @@
 #include <memory>
 
 #include "app/Bot.h"
+#include "app/CrashMap.h"
 #include "app/HeadlessRunner.h"
+#include "app/ReplaySummary.h"
 #include "app/Scenario.h"
 #include "app/ScenarioRunner.h"
 #include "engine/ads/AdServices.h"
 #include "engine/core/World.h"
 #include "engine/platform/HeadlessOutsideWorld.h"
+#include "engine/replay/ReplayFile.h"
 #include "engine/scene/Registry.h"
 #include "engine/scene/SceneError.h"
 #include "engine/store/MemoryStore.h"
 #include "engine/store/SqliteStore.h"
 #include "game/register.h"
 #include "app/ResolutionControl.h"
+#include "game/replay/CrashRecorder.h"
 #ifdef CROSSTOWN_WITH_WINDOW
 #include "app/desktop/WindowApp.h"
 #endif
@@ -93,6 +97,8 @@ int main(int argc, char** argv) {
   secondsOpt->excludes(framesOpt);
   cli.add_flag("--bot", bot, "headless: a bot plays runs");
   cli.add_option("--runs", runs, "with --bot: runs to play")->check(CLI::PositiveNumber);
+  std::string crashMapFile;
+  cli.add_option("--crash-map", crashMapFile, "with --bot: write a top view of the road with the session's crashes (PNG)");
   cli.add_flag("--profile", profile, "headless: print where the frame's time goes");
   cli.add_flag("--quiet", quiet, "do not print the game's log lines");
   cli.add_option("--size", size, "window size WxH (portrait)");
@@ -113,6 +119,13 @@ int main(int argc, char** argv) {
   scenarioCmd->add_option("FILE", scenarioFiles, "scenario scripts")->required();
   scenarioCmd->add_flag("-v,--verbose", verbose, "print the game's log lines while running");
 
+  auto* replayCmd = cli.add_subcommand("replay", "play a saved crash replay in a window, or print its contact summary");
+  std::string replayFile;
+  bool replayHeadless = false;
+  replayCmd->add_option("FILE", replayFile, "a replay saved with F2 (Crash<N>.replay in the data folder)")->required();
+  replayCmd->add_flag("--headless", replayHeadless, "print the contact summary instead of opening a window");
+  replayCmd->fallthrough();  // the window's options (--size, --data-dir, --window-script) after FILE too
+
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
@@ -128,6 +141,50 @@ int main(int argc, char** argv) {
   if (!scaleSetting) {
     std::cerr << "crosstown: --render-scale expects auto or a number from 0.5 to 1, not '" << renderScale << "'\n";
     return 2;
+  }
+
+  // A saved crash: read whole before anything is drawn; a bad file is one line and exit code 2.
+  if (*replayCmd) {
+    engine::ReplayRecord record;
+    try {
+      record = engine::ReplayFile::read(replayFile);
+    } catch (const engine::ReplayFileError& e) {
+      std::cerr << "crosstown replay: " << e.what() << "\n";
+      return 2;
+    }
+    if (replayHeadless || headless) {
+      app::ReplaySummary::print(record, replayFile, std::cout);
+      return 0;
+    }
+#ifdef CROSSTOWN_WITH_WINDOW
+    app::WindowOptions window;
+    if (std::sscanf(size.c_str(), "%dx%d", &window.width, &window.height) != 2 || window.width < 90 || window.height < 160) {
+      std::cerr << "crosstown: --size expects WIDTHxHEIGHT, e.g. 450x800\n";
+      return 2;
+    }
+    window.fullscreen = fullscreen;
+    window.script = windowScript;
+    window.vsync = !noVsync;
+    window.dataDir = dataDir;
+    window.renderScale = *scaleSetting;
+    return app::runReplayWindow(record, replayFile, window);
+#else
+    std::cerr << "crosstown: this build has no window; use crosstown replay FILE --headless\n";
+    return 2;
+#endif
+  }
+
+  // The crash map's file is checked before the bot starts: a long session must not end in a
+  // picture that cannot be written.
+  if (!crashMapFile.empty()) {
+    if (!bot || !headless) {
+      std::cerr << "crosstown: --crash-map goes with --headless --bot\n";
+      return 2;
+    }
+    if (const std::string why = app::CrashMap::cannotWrite(crashMapFile); !why.empty()) {
+      std::cerr << "crosstown: " << why << "\n";
+      return 2;
+    }
   }
 
   engine::Registry registry;
@@ -174,8 +231,12 @@ int main(int argc, char** argv) {
     engine::HeadlessOutsideWorld outside;
     engine::World world(registry, *store, outside, config);
     outside.setLog(&world.log());
+    game::CrashRecorder recorder;  // made after the world: it lets go of it first
+    recorder.attach(world);
     if (!startWorld(world, quiet, fill, seed)) return 2;
     if (bot) {
+      app::CrashMap crashMap;
+      if (!crashMapFile.empty()) recorder.setOnCrash([&] { crashMap.note(world, recorder); });
       world.log().setEcho(quiet ? std::function<void(const engine::LogLine&)>() : [](const engine::LogLine& line) {
         if (line.level == engine::LogLine::Level::Error) printLine(line);
       });
@@ -183,6 +244,15 @@ int main(int argc, char** argv) {
       const std::uint64_t limit = framesOpt->count() ? frames : static_cast<std::uint64_t>(runs) * engine::Time::kStepsPerSecond * 60 * 10;
       const app::BotReport report = player.play(runs, limit);
       app::Bot::printReport(report, std::cout);
+      if (!crashMapFile.empty()) {
+        std::string error;
+        if (!crashMap.write(world, crashMapFile, error)) {
+          std::cerr << "crosstown: " << error << "\n";
+          return 2;
+        }
+        std::cout << "crash map of " << crashMap.crashes() << " crashes written to " << crashMapFile << "\n"
+                  << crashMap.closeness() << "\n";
+      }
       const std::size_t errors = world.log().errorCount();
       if (errors > 0) std::cout << errors << (errors == 1 ? " error log line" : " error log lines") << " written\n";
       return errors > 0 ? 1 : 0;
@@ -209,6 +279,9 @@ int main(int argc, char** argv) {
   window.overdraw = overdraw;
   app::DesktopOutsideWorld outside;
   engine::World world(registry, *store, outside, config);
+  game::CrashRecorder recorder;  // made after the world: it lets go of it first
+  recorder.attach(world);
+  window.recorder = &recorder;
   if (!startWorld(world, quiet, fill, seed)) return 2;
   return app::runWindow(world, outside, window);
 #else

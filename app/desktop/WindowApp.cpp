@@ -18,6 +18,7 @@
 #include "app/FrameLoop.h"
 #include "app/FrameTimes.h"
 #include "app/ResolutionControl.h"
+#include "app/ReplayStage.h"
 #include "app/desktop/ScreenCapture.h"
 #include "app/desktop/SdlAudioDevice.h"
 #include "app/desktop/WindowScript.h"
@@ -27,12 +28,18 @@
 #include "app/render/GameView.h"
 #include "app/render/Gl.h"
 #include "app/render/Inspector.h"
+#include "app/render/CrashReplayView.h"
+#include "app/render/ReplayOverlay.h"
 #include "app/render/UiLayout.h"
 #include "app/render/UiRenderer.h"
 #include "engine/ads/AdServices.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/scene/Registry.h"
+#include "engine/store/MemoryStore.h"
 #include "engine/input/Key.h"
+#include "engine/replay/ReplayFile.h"
+#include "game/replay/CrashRecorder.h"
 
 namespace app {
 
@@ -161,6 +168,10 @@ class WindowApp final : public WindowScript::Host {
   bool captureFrame(const std::filesystem::path& file, int factor, std::string& error);
   void measureFrame();
   void saveWindow();
+  /// F2: the last crash's record as "Crash<N>.replay" in the data folder.
+  void saveReplay();
+  /// The replay's moment for this drawn frame (`realDt` real seconds after the last one).
+  void followReplay(double realDt);
 
   engine::World& world_;
   DesktopOutsideWorld& outside_;
@@ -185,6 +196,9 @@ class WindowApp final : public WindowScript::Host {
   int exitCode_ = 0;
   bool firstFrameShown_ = false;
   std::filesystem::path windowCapture_;  // the next drawn frame goes here
+  CrashReplayView crashView_;            // the replay behind the dialogs
+  ReplayOverlay stageOverlay_;           // a saved crash's marks, on its own stage
+  const ReplayOverlay* replay_ = nullptr;  // what the view shows of a crash this frame (null: the live scene)
 
   int measurePhase_ = 0;  // 1 game frames, 2 empty frames
   double measureSeconds_ = 0.0, measureStart_ = 0.0, measureLast_ = 0.0, gameFps_ = 0.0;
@@ -299,6 +313,15 @@ void WindowApp::handleKey(const SDL_KeyboardEvent& key, bool down) {
     inspector_.toggle();
     return;
   }
+  if (code == SDLK_F2) {
+    saveReplay();
+    return;
+  }
+  if (code == SDLK_r && options_.recorder) {
+    options_.recorder->toggleView();
+    world_.log().info(std::string("replay view ") + (options_.recorder->viewOn() ? "on" : "off"));
+    return;
+  }
   if (inspector_.visible() && inspectorKey(code)) {
     held_.erase(code);  // the inspector's keys do not steer the game
     return;
@@ -399,7 +422,7 @@ void WindowApp::drawContent(const DrawTarget& target, const UiLayout& layout, in
     pointer.down = pointerDown_;
   }
   // Captures are made at full resolution; the window's frame at the scale the frame time allows.
-  view_->draw(world_, target, layout, width, height, pointer, seconds(), onScreen ? resolution_.scale() : 1.0f);
+  view_->draw(world_, target, layout, width, height, pointer, seconds(), onScreen ? resolution_.scale() : 1.0f, replay_);
   if (!onScreen) return;
   UiRenderer& ui = view_->ui();
   ui.begin(width, height);
@@ -455,6 +478,40 @@ void WindowApp::saveWindow() {
   else
     world_.log().error("window capture failed: " + error);
   windowCapture_.clear();
+}
+
+void WindowApp::saveReplay() {
+  const game::CrashRecorder* recorder = options_.recorder;
+  if (!recorder || recorder->frozen().empty()) {
+    world_.log().info("crash replay: no crash recorded yet");
+    return;
+  }
+  // Beside the screen captures: the data folder, made owner-only when it is made here.
+  const std::filesystem::path folder = options_.dataDir.empty() ? world_.config().dataDir : options_.dataDir;
+  std::error_code ec;
+  if (std::filesystem::create_directories(folder, ec))
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace, ec);
+  std::filesystem::path file;
+  for (int n = 1; n < 100000; ++n) {
+    file = folder / ("Crash" + std::to_string(n) + ".replay");
+    if (!std::filesystem::exists(file, ec)) break;
+  }
+  std::string error;
+  if (engine::ReplayFile::write(file, recorder->frozen(), error))
+    world_.log().info("crash replay saved: " + file.string());
+  else
+    world_.log().error("crash replay not saved: " + error);
+}
+
+void WindowApp::followReplay(double realDt) {
+  if (ReplayStage* stage = options_.stage) {
+    stage->advance(realDt);
+    stageOverlay_.build(stage->record(), stage->player().time(), stage->player().holding());
+    replay_ = &stageOverlay_;
+    return;
+  }
+  crashView_.follow(options_.recorder, realDt);
+  replay_ = crashView_.overlay();
 }
 
 void WindowApp::click(glm::vec2 reference) {
@@ -627,6 +684,7 @@ int WindowApp::run() {
       break;
     }
     audio_->sync(world_, world_.audioPaused() || loop_.covering());
+    followReplay(dt);
     if (measurePhase_ != 0) {
       measureFrame();
     } else {
@@ -666,6 +724,27 @@ int WindowApp::run() {
 
 int runWindow(engine::World& world, DesktopOutsideWorld& outside, const WindowOptions& options) {
   WindowApp app(world, outside, options);
+  return app.run();
+}
+
+int runReplayWindow(const engine::ReplayRecord& record, const std::string& label, const WindowOptions& options) {
+  // A world of its own with nothing of the game in it: the stage's objects only.
+  engine::Registry registry;
+  engine::MemoryStore store;
+  DesktopOutsideWorld outside;
+  engine::World world(registry, store, outside, engine::WorldConfig{});
+  world.renderSettings().shadowDistance = 80.0f;
+  ReplayStage stage(world, record);
+  world.log().setEcho([](const engine::LogLine& line) {
+    std::fprintf(line.level == engine::LogLine::Level::Error ? stderr : stdout, "%s%s\n",
+                 line.level == engine::LogLine::Level::Error ? "error: " : "log: ", line.text.c_str());
+  });
+  world.log().info("replay " + label + ": " + std::to_string(record.frames.size()) + " frames, " +
+                   std::to_string(stage.actors()) + " objects");
+  WindowOptions own = options;
+  own.recorder = nullptr;
+  own.stage = &stage;
+  WindowApp app(world, outside, own);
   return app.run();
 }
 

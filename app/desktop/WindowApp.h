@@ -4,12 +4,17 @@
 // around a World that steps at a fixed 60 steps per second of game time.
 
 #include <filesystem>
+#include <string>
 
 #include "app/ResolutionControl.h"
 #include "app/desktop/DesktopOutsideWorld.h"
 
 namespace engine {
 class World;
+class ReplayRecord;
+}
+namespace game {
+class CrashRecorder;
 }
 
 namespace app {
@@ -26,6 +31,10 @@ struct WindowOptions {
   ResolutionControl::Setting renderScale;
   /// Start with the overdraw view (each pixel painted by how often it was shaded).
   bool overdraw = false;
+  /// The crash recorder watching the world (the replay behind the dialogs, F2 and R), or null.
+  game::CrashRecorder* recorder = nullptr;
+  /// A saved crash played on a stage of its own instead (crosstown replay FILE), or null.
+  class ReplayStage* stage = nullptr;
 };
 
 /// Runs the window until the player or the game quits. The world is already built with
@@ -33,5 +42,10 @@ struct WindowOptions {
 /// quit, 1 when the window cannot open or a window script fails, 2 when a scene fails to load
 /// (the reason on stderr).
 int runWindow(engine::World& world, DesktopOutsideWorld& outside, const WindowOptions& options);
+
+/// Plays a saved crash (`label` names its file) in a window of its own: the recorded boxes on a
+/// plain ground, seen from behind the bus, in slow motion and looping, until the window closes.
+/// Returns the process exit code as runWindow does.
+int runReplayWindow(const engine::ReplayRecord& record, const std::string& label, const WindowOptions& options);
 
 }  // namespace app

@@ -32,7 +32,7 @@ bool isNumber(const std::string& s, double& out) {
 }  // namespace
 
 const std::vector<std::string>& WindowScript::windowKeys() {
-  static const std::vector<std::string> kKeys = {"Tab", "E", "O", "PageUp", "PageDown", "Home", "End"};
+  static const std::vector<std::string> kKeys = {"Tab", "E", "O", "PageUp", "PageDown", "Home", "End", "F2", "R"};
   return kKeys;
 }
 
@@ -71,13 +71,15 @@ WindowScript WindowScript::load(const std::filesystem::path& file) {
       if (argc != 1 || (engine::keyFromName(c.args[0]) == engine::Key::None &&
                         std::find(extra.begin(), extra.end(), c.args[0]) == extra.end()))
         bad("key needs one of Space, Escape, F, F1, Enter, Left, Right, Up, Down, W, A, S, D, Tab, E, O, PageUp, "
-            "PageDown, Home, End");
+            "PageDown, Home, End, F2, R");
     } else if (c.verb == "capture") {
       if (argc < 1 || argc > 2 || (argc == 2 && (!isNumber(c.args[1], n) || n < 1))) bad("capture needs FILE [FACTOR]");
     } else if (c.verb == "print-position" || c.verb == "print-visible" || c.verb == "open-url" ||
                c.verb == "capture-window" || c.verb == "click-if-visible" || c.verb == "print-label" ||
                c.verb == "print-store" || c.verb == "inspect") {
       if (argc != 1) bad(c.verb + " needs one argument");
+    } else if (c.verb == "move") {
+      if (argc != 3 || c.args[1] != "to") bad("move needs PATH to PATH2");
     } else if (c.verb == "quit" || c.verb == "print-frame") {
       if (argc != 0) bad(c.verb + " takes nothing");
     } else {
@@ -210,6 +212,11 @@ WindowScript::Status WindowScript::advance(Host& host) {
     } else if (c.verb == "print-store" || c.verb == "inspect") {
       std::printf("store %s %d\n", c.args[0].c_str(), world.store().getInt(c.args[0]));
       std::fflush(stdout);
+    } else if (c.verb == "move") {
+      engine::GameObject* o = object(c.args[0]);
+      engine::GameObject* to = o ? object(c.args[2]) : nullptr;
+      if (!o || !to) break;
+      o->setPosition(to->position());
     } else if (c.verb == "print-frame") {
       std::printf("frame %llu\n", static_cast<unsigned long long>(world.time().frameCount));
       std::fflush(stdout);

@@ -12,7 +12,9 @@
 //   click-if-visible PATH        the same when PATH is shown (a dialog that may have come up)
 //   touch PATH | touch X Y       a finger tap there instead of a click
 //   key NAME                     Space, Escape, F, F1, Enter, Left, Right, Up, Down, W, A, S, D, and
-//                                the inspector's Tab, E, O, PageUp, PageDown, Home, End
+//                                the inspector's Tab, E, O, PageUp, PageDown, Home, End, and F2 (save
+//                                the crash's replay) and R (the replay view on or off)
+//   move PATH to PATH2           puts the object at PATH on PATH2's world position (a crash by hand)
 //   inspect PATH                 opens the inspector with the object at PATH selected
 //   capture FILE [FACTOR]        a screen capture, as the game asks for one (FILE in the data folder)
 //   capture-window FILE          the window as the player sees it, overlays and bars included

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/render/ReplayOverlay.h"
 #include "app/render/SceneBuffer.h"
 #include "engine/core/World.h"
 
@@ -19,8 +20,14 @@ GameView::GameView(std::function<void(const std::string&)> warn)
 GameView::~GameView() = default;
 
 void GameView::draw(engine::World& world, const DrawTarget& target, const UiLayout& layout, int width,
-                    int height, const PointerState& pointer, double now, float sceneScale) {
-  walker_.walk(world, world.time().time, frame_);
+                    int height, const PointerState& pointer, double now, float sceneScale,
+                    const ReplayOverlay* replay) {
+  const bool replaying = replay && !replay->empty();
+  walker_.walk(world, world.time().time, frame_, replaying ? replay : nullptr);
+  if (replaying && frame_.camera.present) {
+    const float aspect = static_cast<float>(target.width) / static_cast<float>(std::max(target.height, 1));
+    replay->camera(aspect, frame_.camera.fieldOfView, frame_.camera);
+  }
   if (frame_.camera.present && sceneScale < 1.0f) {
     const int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(target.width) * sceneScale)));
     const int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(target.height) * sceneScale)));
@@ -37,6 +44,11 @@ void GameView::draw(engine::World& world, const DrawTarget& target, const UiLayo
     glClearColor(0.08f, 0.09f, 0.12f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glDisable(GL_SCISSOR_TEST);
+  }
+  // The replay's marks over the 3D view at full resolution, under the UI.
+  if (replaying && frame_.camera.present) {
+    if (!outlines_) outlines_ = std::make_unique<OutlineRenderer>();
+    outlines_->draw(*replay, frame_.camera, target);
   }
   glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
   glViewport(0, 0, width, height);

@@ -11,6 +11,7 @@
 #include "app/render/DrawTarget.h"
 #include "app/render/FontAtlas.h"
 #include "app/render/FrameContents.h"
+#include "app/render/OutlineRenderer.h"
 #include "app/render/SceneRenderer.h"
 #include "app/render/SceneWalker.h"
 #include "app/render/UiLayout.h"
@@ -37,9 +38,10 @@ class GameView {
   /// Gathers `world`'s frame and draws it into `target`, a rectangle of a framebuffer of
   /// `width` x `height` pixels whose layout is `layout`. The 3D view is drawn at `sceneScale`
   /// (0.5..1) of the target's resolution across and down; `now` is real time (s), for the
-  /// buttons' looks.
+  /// buttons' looks. With a `replay` that holds poses, the 3D view shows the crash's record at
+  /// that moment (recorded poses, hit boxes and the contact marked) under the same UI.
   void draw(engine::World& world, const DrawTarget& target, const UiLayout& layout, int width, int height,
-            const PointerState& pointer, double now, float sceneScale = 1.0f);
+            const PointerState& pointer, double now, float sceneScale = 1.0f, const ReplayOverlay* replay = nullptr);
 
   UiRenderer& ui() { return ui_; }
   const UiRenderer& ui() const { return ui_; }
@@ -55,7 +57,8 @@ class GameView {
   UiView uiView_;
   SceneWalker walker_;
   FrameContents frame_;
-  std::unique_ptr<SceneBuffer> sceneBuffer_;  // made the first time the scene is drawn below full scale
+  std::unique_ptr<SceneBuffer> sceneBuffer_;
+  std::unique_ptr<OutlineRenderer> outlines_;  // made the first time a replay is drawn  // made the first time the scene is drawn below full scale
 };
 
 }  // namespace app

@@ -196,7 +196,8 @@ void Inspector::draw(UiRenderer& ui, const engine::World& world, int width, int 
 
   float y = margin + px;
   for (const char* help : {"Inspector  F1 close, arrows select/fold, PgUp/PgDn, [ ] scroll",
-                           "Enter object on/off, Tab component, E its on/off, O overdraw"}) {
+                           "Enter object on/off, Tab component, E its on/off, O overdraw",
+                           "F2 save the last crash's replay, R replay view on/off"}) {
     ui.textLine(fitted(ui, help, w - 2 * margin, px), {margin, y}, px, true, heading);
     y += line;
   }

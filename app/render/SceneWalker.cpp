@@ -7,6 +7,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "app/render/PrimitiveMeshes.h"
+#include "app/render/ReplayOverlay.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/media/Animator.h"
@@ -59,9 +60,10 @@ void FrameContents::clear() {
   ui.clear();
 }
 
-void SceneWalker::walk(const engine::World& world, double time, FrameContents& out) {
+void SceneWalker::walk(const engine::World& world, double time, FrameContents& out, const ReplayOverlay* replay) {
   out.clear();
   time_ = time;
+  replay_ = replay && !replay->empty() ? replay : nullptr;
   for (auto& n : nonCasters_) n.clear();
   for (auto& n : seeThrough_) n.clear();
   for (const engine::GameObject* root : world.roots())
@@ -91,7 +93,13 @@ void SceneWalker::visit(const engine::GameObject& object, const glm::mat4& paren
     else if (type == typeid(engine::FilledImage) && !ui.fill) ui.fill = static_cast<const engine::FilledImage*>(c);
     else if (type == typeid(engine::Button) && !ui.button) ui.button = static_cast<const engine::Button*>(c);
   }
-  const glm::mat4 world = parent * animatedLocal(object, animator, time_);
+  glm::mat4 world = parent * animatedLocal(object, animator, time_);
+  if (replay_)
+    if (const ReplayOverlay::Pose* pose = replay_->poseOf(object.id().serial)) {
+      // The recorded place and turn, the object's own size kept.
+      const glm::vec3 size(glm::length(glm::vec3(world[0])), glm::length(glm::vec3(world[1])), glm::length(glm::vec3(world[2])));
+      world = glm::scale(glm::translate(glm::mat4(1.0f), pose->position) * glm::mat4_cast(pose->rotation), size);
+    }
 
   for (const auto& owned : object.components()) {
     const engine::Component* c = owned.get();
@@ -133,6 +141,7 @@ void SceneWalker::visit(const engine::GameObject& object, const glm::mat4& paren
       if (trail.points.size() >= 2) out.trails.push_back(&trail);
     } else if (type == typeid(engine::ParticleSystem)) {
       const auto& ps = static_cast<const engine::ParticleSystem&>(*c);
+      if (replay_ && !replay_->atContact()) continue;
       if (ps.isPlaying())
         out.particles.push_back({&ps, glm::vec3(world[3]), static_cast<unsigned>(ps.serial() * 2654435761u)});
     }

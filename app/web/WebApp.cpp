@@ -5,11 +5,14 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <string>
+#include <string_view>
 
 #include "app/render/AdOverlayView.h"
 #include "app/render/AudioOutput.h"
 #include "app/render/DrawTarget.h"
 #include "app/render/GameView.h"
+#include "game/replay/CrashRecorder.h"
 #include "app/render/Gl.h"
 #include "app/render/UiLayout.h"
 #include "app/render/UiRenderer.h"
@@ -71,8 +74,10 @@ engine::Key gameKey(const std::string& code) {
 
 }  // namespace
 
-WebApp::WebApp(engine::World& world, BrowserOutsideWorld& outside, ResolutionControl::Setting renderScale)
-    : world_(world), outside_(outside), loop_(world), resolution_(renderScale, ResolutionControl::kBrowser) {}
+WebApp::WebApp(engine::World& world, BrowserOutsideWorld& outside, ResolutionControl::Setting renderScale,
+               game::CrashRecorder* recorder)
+    : world_(world), outside_(outside), loop_(world), resolution_(renderScale, ResolutionControl::kBrowser),
+      recorder_(recorder) {}
 
 WebApp::~WebApp() {
   view_.reset();
@@ -204,6 +209,14 @@ EM_BOOL WebApp::onMouse(int type, const EmscriptenMouseEvent* event, void* self)
 
 EM_BOOL WebApp::onKey(int type, const EmscriptenKeyboardEvent* event, void* self) {
   const bool down = type == EMSCRIPTEN_EVENT_KEYDOWN;
+  // R switches the crash replay behind the dialogs on or off (kept in the store).
+  if (std::string_view(event->code) == "KeyR") {
+    auto& app = *static_cast<WebApp*>(self);
+    if (!down || event->repeat || event->ctrlKey || event->altKey || event->metaKey || !app.recorder_) return EM_FALSE;
+    app.recorder_->toggleView();
+    app.world_.log().info(std::string("replay view ") + (app.recorder_->viewOn() ? "on" : "off"));
+    return EM_TRUE;
+  }
   if (gameKey(event->code) == engine::Key::None) return EM_FALSE;
   // Shortcuts with Ctrl, Alt or Cmd stay the browser's (reload, find, tabs); a release always counts.
   if (down && (event->ctrlKey || event->altKey || event->metaKey)) return EM_FALSE;
@@ -277,7 +290,7 @@ void WebApp::drawContent(const DrawTarget& target, const UiLayout& layout) {
     pointer.reference = layout.toReference(pointer_.position);
     pointer.down = pointer_.down;
   }
-  view_->draw(world_, target, layout, width_, height_, pointer, seconds(), resolution_.scale());
+  view_->draw(world_, target, layout, width_, height_, pointer, seconds(), resolution_.scale(), crashView_.overlay());
   if (!loop_.covering()) return;
   if (const auto ad = world_.ads().current()) {
     UiRenderer& ui = view_->ui();
@@ -317,6 +330,7 @@ void WebApp::frame() {
     return;
   }
   audio_->sync(world_, world_.audioPaused() || loop_.covering());
+  crashView_.follow(recorder_, dt);
   fitCanvas();
   // The page can tell only the time between its animation frames.
   if (resolution_.frameDrawn(now, dt))

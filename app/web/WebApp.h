@@ -15,9 +15,13 @@
 
 #include "app/FrameLoop.h"
 #include "app/ResolutionControl.h"
+#include "app/render/CrashReplayView.h"
 
 namespace engine {
 class World;
+}
+namespace game {
+class CrashRecorder;
 }
 
 namespace app {
@@ -36,8 +40,10 @@ class WebApp {
   /// `world` has loaded build scene 0 with `outside`; both must outlive the app. With an
   /// adaptive `renderScale`, the 3D scene is drawn at less than the screen's resolution (down to
   /// half across) while the page cannot keep up 45 frames per second, and back up when it can;
-  /// otherwise at the fixed scale.
-  WebApp(engine::World& world, BrowserOutsideWorld& outside, ResolutionControl::Setting renderScale);
+  /// otherwise at the fixed scale. With `recorder`, a crash replays behind its dialogs; the R key
+  /// switches that on and off.
+  WebApp(engine::World& world, BrowserOutsideWorld& outside, ResolutionControl::Setting renderScale,
+         game::CrashRecorder* recorder = nullptr);
   ~WebApp();
   WebApp(const WebApp&) = delete;
   WebApp& operator=(const WebApp&) = delete;
@@ -81,6 +87,8 @@ class WebApp {
   std::unique_ptr<AudioOutput> audio_;
   FrameLoop loop_;
   ResolutionControl resolution_;
+  game::CrashRecorder* recorder_ = nullptr;
+  CrashReplayView crashView_;
 
   int width_ = 0, height_ = 0;  // the canvas's drawing buffer, in pixels
   glm::vec2 pixelsPerCss_{1.0f};

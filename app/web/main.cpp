@@ -14,6 +14,7 @@
 #include "app/web/Page.h"
 #include "app/web/PageHooks.h"
 #include "app/web/WebApp.h"
+#include "game/replay/CrashRecorder.h"
 #include "engine/ads/AdServices.h"
 #include "engine/core/World.h"
 #include "engine/scene/Registry.h"
@@ -30,6 +31,7 @@ struct Game {
   std::unique_ptr<engine::ProgressStore> store;
   app::BrowserOutsideWorld outside;
   std::unique_ptr<engine::World> world;
+  game::CrashRecorder recorder;  // the replay behind the dialogs; attached to the world below
   std::unique_ptr<app::WebApp> app;
 };
 
@@ -70,6 +72,7 @@ int main() {
   game->world = std::make_unique<engine::World>(game->registry, *game->store, game->outside,
                                                 engine::WorldConfig{"/content", "/data", seed});
   engine::World& world = *game->world;
+  game->recorder.attach(world);  // the page lives as long as the world: never detached
   world.log().setEcho(printLine);
   world.log().setCapacity(20000);  // a long session in a tab must not grow without end
   game->outside.setLog(&world.log());
@@ -100,7 +103,7 @@ int main() {
     else
       world.log().error("the page option render-scale=" + scale + " is not auto or a number from 0.5 to 1; auto is used");
   }
-  game->app = std::make_unique<app::WebApp>(world, game->outside, renderScale);
+  game->app = std::make_unique<app::WebApp>(world, game->outside, renderScale, &game->recorder);
   std::string error;
   if (!game->app->open(error)) {
     app::Page::tell("failed", error);

@@ -197,6 +197,7 @@ void CrashRecorder::freeze() {
     if (recorded && frozen_.nameOf(serial).empty()) frozen_.names.push_back({serial, labelOf(e->gameObject())});
   }
   player_.start(frozen_);
+  if (onCrash_) onCrash_();
 }
 
 }  // namespace game

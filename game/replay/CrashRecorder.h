@@ -10,6 +10,7 @@
 // setting of its own ("replay", on by default), which the player switches.
 
 #include <array>
+#include <functional>
 #include <cstdint>
 #include <vector>
 
@@ -65,6 +66,8 @@ class CrashRecorder : public engine::StepWatcher {
   const engine::ReplayRecord& frozen() const { return frozen_; }
   /// Crashes frozen since the recorder was made.
   int crashes() const { return crashes_; }
+  /// Called once per crash, just after it is frozen (the bot's crash map listens here).
+  void setOnCrash(std::function<void()> onCrash) { onCrash_ = std::move(onCrash); }
   /// The revive countdown or the fail dialog is up for a frozen crash.
   bool crashShown() const { return crashShown_; }
 
@@ -124,6 +127,7 @@ class CrashRecorder : public engine::StepWatcher {
   bool crashShown_ = false;
   bool viewOn_ = true;
   int crashes_ = 0;
+  std::function<void()> onCrash_;
 };
 
 }  // namespace game
