@@ -182,9 +182,10 @@ void CrashMap::note(const engine::World& world, const game::CrashRecorder& recor
   crashes_.push_back(r.frames.back().subject.position);
   const std::size_t last = r.frames.size() - 1;
   const engine::RecordedBody* now = r.bodyIn(last, r.contactObject);
-  const engine::RecordedBody* before = last > 0 ? r.bodyIn(last - 1, r.contactObject) : nullptr;
+  const std::size_t earlier = r.frameAt(r.contactTime() - 0.1 - 1e-6);  // a tenth of a second before
+  const engine::RecordedBody* before = earlier < last ? r.bodyIn(earlier, r.contactObject) : nullptr;
   if (!now || engine::BoxGap::between(r.frames[last].subject.box.oriented(), now->box.oriented()).distance > 0.0f) ++apart_;
-  lastGaps_.push_back(before ? engine::BoxGap::between(r.frames[last - 1].subject.box.oriented(), before->box.oriented()).distance
+  lastGaps_.push_back(before ? engine::BoxGap::between(r.frames[earlier].subject.box.oriented(), before->box.oriented()).distance
                              : -1.0f);
   if (!waypoints_.empty()) return;
   if (auto car = world.findObjectOfType<game::CarClass>(); car && car->Targets)
@@ -198,7 +199,7 @@ std::string CrashMap::closeness() const {
   std::sort(gaps.begin(), gaps.end());
   char line[240];
   std::snprintf(line, sizeof line,
-                "crash boxes: %zu of %zu touched at the contact; gap a recorded frame before: median %.2f, "
+                "crash boxes: %zu of %zu touched at the contact; their gap 0.1 s before: median %.2f, "
                 "largest %.2f, %zu with the vehicle not yet in view",
                 crashes_.size() - static_cast<std::size_t>(apart_), crashes_.size(),
                 gaps.empty() ? 0.0f : gaps[gaps.size() / 2], gaps.empty() ? 0.0f : gaps.back(), lastGaps_.size() - gaps.size());

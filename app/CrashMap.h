@@ -37,7 +37,7 @@ class CrashMap {
   /// Crashes noted so far.
   std::size_t crashes() const { return crashes_.size(); }
   /// One line on how the crashes came about: whether the boxes touched at the contact, and the
-  /// gap between them in the recorded frame before (a vehicle that closes in steadily leaves a
+  /// gap between them a tenth of a second before (a vehicle that closes in steadily leaves a
   /// small one; a large one means it came from nowhere).
   std::string closeness() const;
   /// Draws the map from `world`'s scene and writes it to `file`; false with `error` set.
@@ -53,7 +53,7 @@ class CrashMap {
 
  private:
   std::vector<glm::vec3> crashes_;    // the bus's position at each crash
-  std::vector<float> lastGaps_;        // per crash: the gap a recorded frame before the contact (< 0: none)
+  std::vector<float> lastGaps_;        // per crash: the gap 0.1 s before the contact (< 0: the vehicle not recorded then)
   int apart_ = 0;                      // crashes whose boxes did not touch at the contact
   std::vector<glm::vec3> waypoints_;  // the route, in driving order
 };

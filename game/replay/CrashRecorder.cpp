@@ -138,7 +138,10 @@ void CrashRecorder::afterStep(engine::World& world) {
       run.myEnemyScript.size() != lookedAtSize_)
     lookOverTraffic();
   const engine::GameObject& bus = car_->gameObject();
-  recorder_.beginFrame(world.time().time, bus, busShape_, bus.position(), 0, events);
+  const glm::vec3 at = bus.position();
+  if (recorder_.size() > 0 && glm::distance(at, lastBus_) > kJump) recorder_.clear();
+  lastBus_ = at;
+  recorder_.beginFrame(world.time().time, bus, busShape_, at, 0, events);
   for (std::size_t k = 0; k < followedCount_; ++k) {
     const Followed& f = followed_[k];
     const EnemyScript* e = f.hazard.get();

@@ -43,6 +43,9 @@ class CrashRecorder : public engine::StepWatcher {
   /// close in by well under 20 units in half a second.
   static constexpr int kScanFrames = 30;
   static constexpr float kScanRadius = kRadius + 20.0f;
+  /// A bus that moved farther than this between two recorded frames was put somewhere else (a
+  /// restart puts it back at the start): what was recorded before is of another place and goes.
+  static constexpr float kJump = 8.0f;
   /// Most vehicles followed between two looks.
   static constexpr std::size_t kMaxFollowed = 48;
 
@@ -123,6 +126,7 @@ class CrashRecorder : public engine::StepWatcher {
   const void* lookedAtList_ = nullptr;           // the run controller's vehicle list at that look
   std::size_t lookedAtSize_ = 0;
   int lastWaypoint_ = 0;
+  glm::vec3 lastBus_{0.0f};                      // where the bus was in the last recorded frame
   int sinceRecorded_ = kStepsPerFrame;           // world frames since the last recorded one
   bool crashShown_ = false;
   bool viewOn_ = true;

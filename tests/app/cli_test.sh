@@ -51,4 +51,32 @@ sleep 0.3
 check store-in-use 2 "in use by another running game" -- "$bin" --headless --frames 1 --data-dir "$tmp/busy"
 kill "$holder" 2>/dev/null; wait "$holder" 2>/dev/null
 
+# Replay files: an empty, cut, foreign or other-version file is one line and exit code 2, and no
+# window is opened for it (DISPLAY is unset, so a window could not open anyway).
+: > "$tmp/empty.replay"
+check replay-empty 2 "empty.replay: the file is empty, not a replay" -- env -u DISPLAY "$bin" replay "$tmp/empty.replay"
+printf 'PNG and some bytes of a picture' > "$tmp/picture.replay"
+check replay-foreign 2 "not a replay" -- env -u DISPLAY "$bin" replay "$tmp/picture.replay"
+printf 'XTREPLAY\002\000\000\000\001\000\000\000' > "$tmp/future.replay"
+check replay-version 2 "version 2; this game reads version 1" -- env -u DISPLAY "$bin" replay "$tmp/future.replay"
+printf 'XTREPLAY\001\000\000\000\005\000\000\000' > "$tmp/cut.replay"
+check replay-truncated 2 "cut short" -- "$bin" replay "$tmp/cut.replay" --headless
+check replay-missing 2 "cannot be opened" -- "$bin" replay "$tmp/absent.replay" --headless
+for f in empty picture future cut; do
+  [ "$(env -u DISPLAY "$bin" replay "$tmp/$f.replay" 2>&1 | wc -l)" = 1 ] || { echo "FAIL replay-$f: more than one line"; fail=1; }
+done
+
+# The bot's crash map: a folder that cannot take it is named before the bot starts.
+check crash-map-no-folder 2 "the folder $tmp/nowhere does not exist" -- "$bin" --headless --bot --runs 1 --store memory --crash-map "$tmp/nowhere/map.png"
+check crash-map-not-png 2 "must be a .png file" -- "$bin" --headless --bot --runs 1 --store memory --crash-map "$tmp/map.jpg"
+check crash-map-proc 2 "is not writable" -- "$bin" --headless --bot --runs 1 --store memory --crash-map /proc/map.png
+check crash-map-needs-bot 2 "goes with --headless --bot" -- "$bin" --headless --frames 1 --store memory --crash-map "$tmp/map.png"
+out=$("$bin" --headless --bot --runs 2 --seed 1 --store memory --quiet --crash-map "$tmp/map.png" 2>&1)
+if grep -q "crash map of [0-9]* crashes written" <<<"$out" && head -c 8 "$tmp/map.png" | grep -q PNG; then
+  echo "ok crash-map-written"
+else
+  echo "FAIL crash-map-written: $out" | head -5
+  fail=1
+fi
+
 exit $fail

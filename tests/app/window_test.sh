@@ -375,6 +375,73 @@ print(f"loading bar: {len(samples) - len(off)} of {len(samples)} samples in {wan
 sys.exit(0 if not off else 1)
 PY
 
+# ---- a crash replayed behind the revive dialog ------------------------------------------------
+# A vehicle is put on the bus: the view below the dialog replays the last seconds from above, with
+# the bus's box outlined in the warning colour; R shows the frozen frame instead (and R again the
+# replay); F2 saves the crash, which plays again in a window of its own and reads back headless.
+cat >"$work/crash.txt" <<EOF
+$to_menu
+wait 0.5
+click /Canvas/MainMenuButtons/Play
+wait 0.5
+key Space
+wait 1.5
+move /Level1Traffic/S001E0 to /Bus
+wait 0.3
+sleep 1.5
+capture replay-on.png
+key R
+sleep 0.2
+capture replay-off.png
+print-store replay
+key R
+sleep 0.2
+key F2
+sleep 0.2
+quit
+EOF
+code=$(SDL_AUDIODRIVER=dummy play crash "$work/crash.txt")
+[ "$code" = 0 ] || fail "the crash script ended with $code: $(tail -3 "$work/crash.err")"
+grep -q "^store replay 1$" "$work/crash.out" || fail "R did not keep the replay switched off in the store"
+grep -q "crash replay saved: .*Crash1.replay" "$work/crash.out" || fail "F2 did not save the crash: $(grep -i replay "$work/crash.out")"
+replay="$work/crash-data/Crash1.replay"
+[ "$(stat -c %a "$replay" 2>/dev/null)" = 600 ] || fail "the saved replay is not owner-only: $(stat -c %a "$replay" 2>&1)"
+python3 - "$work/crash-data/replay-on.png" "$work/crash-data/replay-off.png" <<'PY' || fail "the replay view is not what it should be"
+import sys
+from png import read_png, near
+w, h, on = read_png(sys.argv[1])
+_, _, off = read_png(sys.argv[2])
+# The outline of the bus's box and of the vehicle that touched it: (255, 41, 20), dimmed by the
+# dialog's backdrop but still a strong red leaning to orange (the scene's reds lean to pink).
+def warning(c):
+    r, g, b = c
+    return r >= 80 and g <= 0.3 * r and b <= 0.3 * r and g >= b
+def count(pix):
+    return sum(1 for y in range(0, h, 2) for x in range(0, w, 2) if warning(pix(x, y)))
+changed = sum(1 for y in range(0, h, 4) for x in range(0, w, 4) if not near(on(x, y), off(x, y), 12))
+samples = (h // 4) * (w // 4)
+print(f"replay: {count(on)} warning samples with it on, {count(off)} off; {changed} of {samples} samples differ", file=sys.stderr)
+ok = count(on) >= 40 and count(off) * 4 < count(on) and changed > samples // 50
+sys.exit(0 if ok else 1)
+PY
+if [ -f "$replay" ]; then
+  "$bin" replay "$replay" --headless >"$work/summary.txt" 2>&1 || fail "the saved replay does not read back: $(cat "$work/summary.txt")"
+  grep -q 'contact at .*"Level1Traffic/S001E0"' "$work/summary.txt" || fail "the summary does not name the vehicle: $(cat "$work/summary.txt")"
+  grep -q "smallest gap before contact" "$work/summary.txt" || fail "the summary gives no gap"
+  printf 'sleep 2.5\ncapture stage.png\nquit\n' >"$work/stage.txt"
+  code=0
+  timeout 120 "$bin" replay "$replay" --data-dir "$work/crash-data" --window-script "$work/stage.txt" >"$work/stage.out" 2>&1 || code=$?
+  [ "$code" = 0 ] || fail "the replay window ended with $code: $(tail -3 "$work/stage.out")"
+  python3 - "$work/crash-data/stage.png" <<'PY' || fail "the replay window shows no outlined boxes"
+import sys
+from png import read_png, near
+w, h, pix = read_png(sys.argv[1])
+n = sum(1 for y in range(0, h, 2) for x in range(0, w, 2) if near(pix(x, y), (255, 41, 20), 45))  # no dialog here
+print(f"replay window: {n} warning samples", file=sys.stderr)
+sys.exit(0 if n >= 40 else 1)
+PY
+fi
+
 if [ "$failures" -gt 0 ]; then
   echo "window test: $failures failed" >&2
   exit 1
