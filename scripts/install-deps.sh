@@ -17,8 +17,10 @@ packages=(
   # reliability checks (scripts/test-hardening.sh): clang with libFuzzer and the sanitizer
   # runtimes, and llvm-symbolizer for readable sanitizer reports
   clang libclang-rt-14-dev llvm
-  # the browser build and its test (the test's browser driver comes from npm: tests/web/run.sh)
-  emscripten chromium
+  # the browser build and its test (the test's browser driver comes from npm: tests/web/run.sh);
+  # the site's fonts are cut down with fonttools' pyftsubset, its icons drawn with rsvg-convert
+  # and its files precompressed with brotli (scripts/serve-web.sh's server comes from npm)
+  emscripten chromium fonttools librsvg2-bin brotli
 )
 
 # The browser test's driver comes from npm; a machine without Node.js gets Debian's.

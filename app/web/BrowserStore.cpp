@@ -60,8 +60,16 @@ EM_JS(char*, crosstown_storage_get, (const char* key, int keyLength, int* length
   return out;
 });
 
-// Null when stored, else the browser's reason (malloc'd).
+// Null when stored, else the browser's reason (malloc'd). A tab whose game was taken over by
+// another tab writes nothing more (the page sets the flag when it loses the game's lock).
 EM_JS(char*, crosstown_storage_set, (const char* key, int keyLength, const char* item, int itemLength), {
+  if (Module.crosstownWritesStopped) {
+    var taken = "the game is now open in another tab";
+    var room = lengthBytesUTF8(taken) + 1;
+    var reason = _malloc(room);
+    stringToUTF8(taken, reason, room);
+    return reason;
+  }
   var name = "";
   for (var i = 0; i < keyLength; ++i) name += String.fromCharCode(HEAPU8[key + i]);
   var chunks = [];
@@ -131,6 +139,10 @@ BrowserStore::BrowserStore(std::string prefix) : prefix_(std::move(prefix)) {
 }
 
 std::optional<std::string> BrowserStore::read(const std::string& key) const {
+  if (inMemory_) {
+    if (const auto kept = memory_.find(key); kept != memory_.end()) return kept->second;
+    if (clearedInMemory_) return std::nullopt;
+  }
   const std::string name = prefix_ + key;
   int length = 0;
   const PageText bytes(crosstown_storage_get(name.data(), static_cast<int>(name.size()), &length));
@@ -141,10 +153,17 @@ std::optional<std::string> BrowserStore::read(const std::string& key) const {
 }
 
 void BrowserStore::write(const std::string& key, const std::string& item) {
-  const std::string name = prefix_ + key;
-  const PageText problem(
-      crosstown_storage_set(name.data(), static_cast<int>(name.size()), item.data(), static_cast<int>(item.size())));
-  if (problem) throw engine::StoreError("could not store " + quoted(key) + " in the browser's storage: " + problem.get());
+  if (!inMemory_) {
+    const std::string name = prefix_ + key;
+    const PageText problem(
+        crosstown_storage_set(name.data(), static_cast<int>(name.size()), item.data(), static_cast<int>(item.size())));
+    if (!problem) return;
+    // From here on nothing more goes to the browser's storage: a later write that happened to
+    // succeed (a little room freed) would leave a step there half written.
+    inMemory_ = true;
+    if (refused_) refused_("could not store " + quoted(key) + " in the browser's storage: " + problem.get());
+  }
+  memory_[key] = item;
 }
 
 int BrowserStore::getInt(const std::string& key, int defaultValue) { return findInt(key).value_or(defaultValue); }
@@ -168,6 +187,11 @@ std::optional<std::string> BrowserStore::findString(const std::string& key) {
 }
 
 void BrowserStore::clear() {
+  if (inMemory_) {
+    memory_.clear();
+    clearedInMemory_ = true;
+    return;
+  }
   if (!crosstown_storage_clear(prefix_.data(), static_cast<int>(prefix_.size())))
     throw engine::StoreError("could not clear the progress in the browser's storage");
 }

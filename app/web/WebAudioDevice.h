@@ -1,8 +1,9 @@
 #pragma once
-// WebAudioDevice: the page's one sound output, a Web Audio context whose processing node asks the
-// game's mixer for mono float samples on the page's main thread. Browsers start sound only after
-// the player's first touch, click or key, so the mixer is first asked then; while the tab is
-// hidden the context is suspended, so looping sounds do not go on behind a paused game.
+// WebAudioDevice: the page's one sound output, a Web Audio context fed with the game's mixer's mono
+// float samples: mixed on the main thread a little ahead and played by an AudioWorklet where the
+// browser has one, else asked for block by block by a ScriptProcessorNode. Browsers start sound
+// only after the player's first touch, click or key, so the mixer is first asked then; while the
+// tab is hidden the context is suspended, so looping sounds do not go on behind a paused game.
 
 #include "app/render/AudioDevice.h"
 

@@ -13,6 +13,7 @@
 #include "app/web/BrowserOutsideWorld.h"
 #include "app/web/Page.h"
 #include "app/web/PageHooks.h"
+#include "app/web/RunWatch.h"
 #include "app/web/WebApp.h"
 #include "game/replay/CrashRecorder.h"
 #include "engine/ads/AdServices.h"
@@ -33,6 +34,7 @@ struct Game {
   std::unique_ptr<engine::World> world;
   game::CrashRecorder recorder;  // the replay behind the dialogs; attached to the world below
   std::unique_ptr<app::WebApp> app;
+  std::unique_ptr<app::RunWatch> watch;
 };
 
 void printLine(const engine::LogLine& line) {
@@ -51,8 +53,11 @@ int main() {
   // The player's progress lives in the browser's storage. A browser that keeps none (storage
   // turned off, some private windows) still plays, and the player is told that nothing is kept.
   std::string storeProblem;
+  app::BrowserStore* browserStore = nullptr;
   try {
-    game->store = std::make_unique<app::BrowserStore>();
+    auto store = std::make_unique<app::BrowserStore>();
+    browserStore = store.get();
+    game->store = std::move(store);
   } catch (const engine::StoreError& e) {
     storeProblem = e.what();
     game->store = std::make_unique<engine::MemoryStore>();
@@ -83,6 +88,14 @@ int main() {
     const bool stop = !storeProblem.empty() && storeProblem.back() == '.';
     app::Page::tell("notice", storeProblem + (stop ? " " : ". ") + "Your progress lasts only until this page closes.");
   }
+  // Storage that fills up or is taken from the game mid-play: the game goes on with its progress
+  // in memory, and the player is told that what happens now will not be kept.
+  if (browserStore)
+    browserStore->onRefused([&world](const std::string& why) {
+      world.log().error(why);
+      app::Page::tell("notice", "Your progress can no longer be saved (" + why +
+                                    "). The game goes on, but what you win from now on is lost when this page closes.");
+    });
   if (badSeed) world.log().error("the page option seed=" + seedText + " is not a number from 0 to 4294967295; seed 0 is used");
   if (!fill) world.log().error("the page option ads=" + adsText + " is not always, never or flaky; always is used");
   app::PageHooks::install();
@@ -109,7 +122,15 @@ int main() {
     app::Page::tell("failed", error);
     return 1;
   }
+  game->watch = std::make_unique<app::RunWatch>(world);
+  game->watch->install();
   // The page's animation frames drive the game from here on; the page holds it until it closes.
-  emscripten_set_main_loop_arg([](void* running) { static_cast<Game*>(running)->app->frame(); }, game.release(), 0, false);
+  emscripten_set_main_loop_arg(
+      [](void* running) {
+        Game& game = *static_cast<Game*>(running);
+        game.app->frame();
+        game.watch->afterSteps();
+      },
+      game.release(), 0, false);
   return 0;
 }

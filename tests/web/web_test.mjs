@@ -12,7 +12,9 @@ import assert from "node:assert/strict";
 import { spawn } from "node:child_process";
 import { once } from "node:events";
 import { mkdirSync } from "node:fs";
+import { createServer } from "node:net";
 import { join } from "node:path";
+import { fileURLToPath } from "node:url";
 import { chromium } from "playwright-core";
 
 const site = process.env.CROSSTOWN_SITE;
@@ -32,23 +34,39 @@ const LOADING = "/Canvas/LoadingScreen";
 const REVIVE_NO = "/Canvas/RunDialogs/ReviveDialog/Panel/NoThanks";
 const FAIL_RESTART = "/Canvas/RunDialogs/FailDialog/Panel/Restart";
 const START_COVER = "/Canvas/StartCover";  // covers the game scene's start-up, taking every tap
+const PAUSE_DIALOG = "/Canvas/RunDialogs/PauseDialog";
+const PAUSE_RESUME = "/Canvas/RunDialogs/PauseDialog/Panel/Resume";
+const MB = 1000 * 1000;
 
 let server, origin, browser;
 const figures = [];
 
+// A loopback port that is free now.
+const freePort = () => new Promise((resolve, reject) => {
+  const probe = createServer();
+  probe.once("error", reject);
+  probe.listen(0, "127.0.0.1", () => {
+    const { port } = probe.address();
+    probe.close(() => resolve(port));
+  });
+});
+
 before(async () => {
-  // The site on a loopback port the system picks.
-  server = spawn("python3", ["-u", "-m", "http.server", "--bind", "127.0.0.1", "0", "--directory", site], {
+  // The site served as the README serves it (scripts/serve-web.sh), on a loopback port.
+  const port = await freePort();
+  server = spawn(fileURLToPath(new URL("../../scripts/serve-web.sh", import.meta.url)), [String(port)], {
     stdio: ["ignore", "pipe", "pipe"],
+    env: { ...process.env, CROSSTOWN_SITE: site, CROSSTOWN_SERVE_ADDRESS: "127.0.0.1" },
   });
   origin = await new Promise((resolve, reject) => {
     let seen = "";
-    server.stdout.on("data", (chunk) => {
+    const look = (chunk) => {
       seen += chunk;
-      const port = /port (\d+)/.exec(seen);
-      if (port) resolve(`http://127.0.0.1:${port[1]}/`);
-    });
-    server.on("exit", (code) => reject(new Error(`the http server ended (${code}): ${seen}`)));
+      if (/serving .* at http:/.test(seen)) resolve(`http://127.0.0.1:${port}/`);
+    };
+    server.stdout.on("data", look);
+    server.stderr.on("data", (chunk) => { seen += chunk; });
+    server.on("exit", (code) => reject(new Error(`the site's server ended (${code}): ${seen}`)));
   });
   const args = ["--disable-gpu", "--disable-background-networking", "--disable-component-update", "--disable-sync",
                 "--no-first-run"];
@@ -67,7 +85,7 @@ after(async () => {
 
 // A phone-shaped page. Nothing leaves this machine: every request but the site's is refused and
 // recorded (links the game opens land there).
-async function phone({ storage = true } = {}) {
+async function phone({ storage = true, vibrate = false, worklet = true } = {}) {
   const context = await browser.newContext({
     viewport: { width: 360, height: 640 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true,
   });
@@ -84,6 +102,13 @@ async function phone({ storage = true } = {}) {
         get() { throw new DOMException("The operation is insecure.", "SecurityError"); },
       });
     });
+  // A phone's vibration motor, as a record of what the page asked of it.
+  if (vibrate)
+    await context.addInitScript(() => {
+      window.crosstownVibrations = [];
+      Object.defineProperty(navigator, "vibrate", { value: (pattern) => { window.crosstownVibrations.push(pattern); return true; } });
+    });
+  if (!worklet) await context.addInitScript(() => { delete window.AudioWorkletNode; });
   const page = await context.newPage();
   const problems = [];
   page.on("pageerror", (e) => problems.push(`page error: ${e.message}`));
@@ -99,7 +124,7 @@ const store = (page, key) => hook(page, "store", key);
 const audio = (page) =>
   page.evaluate(() => {
     const a = Module.crosstownAudio;
-    return a && (a.blocks ? { state: a.context.state, blocks: a.blocks, peak: a.peak } : { state: a.context.state, blocks: 0 });
+    return a && { state: a.context.state, kind: a.kind, blocks: a.blocks, peak: a.peak };
   });
 const errorLines = async (page) => (await hook(page, "log", 0)).filter((l) => l.error).map((l) => l.text);
 
@@ -116,8 +141,9 @@ async function waitFor(what, check, seconds = 60) {
 const shown = (page, path) => waitFor(`${path} to show`, async () => (await element(page, path))?.shown);
 
 // The main menu is there for the player once the start-up cover has gone.
-const menuReady = (page) =>
-  waitFor("the main menu", async () => (await element(page, MENU_PLAY))?.shown && !(await element(page, START_COVER)).shown, 90);
+const menuShown = async (page) => (await page.evaluate(() => !!(window.Module && Module.crosstown))) &&
+  (await element(page, MENU_PLAY))?.shown && !(await element(page, START_COVER)).shown;
+const menuReady = (page, seconds = 90) => waitFor("the main menu", () => menuShown(page), seconds);
 
 async function tap(page, path) {
   const e = await element(page, path);
@@ -179,16 +205,45 @@ const framesPerSecond = (page, seconds) =>
 
 const screenshot = (name) => join(shots, name);
 
-// The 3D scene's resolution, in percent of the screen's, as the page last set it.
-async function sceneScale(page) {
-  const lines = (await hook(page, "log", 0)).map((l) => /3D scene is drawn at (\d+)%/.exec(l.text)).filter(Boolean);
-  return lines.length ? Number(lines[lines.length - 1][1]) : 100;
+// The page as the browser shows or hides it (another app in front, the screen off): the document's
+// visibility as the page reads it, and the event that tells it of a change.
+const setHidden = (page, hidden) =>
+  page.evaluate((h) => {
+    if (h) {
+      Object.defineProperty(document, "hidden", { configurable: true, get: () => true });
+      Object.defineProperty(document, "visibilityState", { configurable: true, get: () => "hidden" });
+    } else {
+      delete document.hidden;
+      delete document.visibilityState;
+    }
+    document.dispatchEvent(new Event("visibilitychange"));
+  }, hidden);
+
+// What crosses the network for a page, as the browser counts it (bytes on the wire, headers
+// included), and the responses with their headers.
+async function recordNetwork(page) {
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send("Network.enable");
+  const record = { cdp, bytes: 0, responses: new Map() };
+  cdp.on("Network.responseReceived", (e) => record.responses.set(e.requestId, e.response));
+  cdp.on("Network.loadingFinished", (e) => { record.bytes += e.encodedDataLength; });
+  return record;
+}
+const headerOf = (response, name) =>
+  Object.entries(response.headers).find(([k]) => k.toLowerCase() === name)?.[1];
+
+// Seconds from navigating to the page until the main menu is there to play.
+async function secondsToMenu(page, navigate, seconds = 90) {
+  const start = Date.now();
+  await navigate();
+  await menuReady(page, seconds);
+  return (Date.now() - start) / 1000;
 }
 
 let player;  // the page kept from the first test to the reload and the back key
 
 test("the page loads, the loading screen gives way to the main menu", async () => {
-  player = await phone();
+  player = await phone({ vibrate: true });
   const { page, problems } = player;
   await page.goto(origin + "?seed=7");
   await page.waitForFunction(() => document.getElementById("loading").hidden, null, { timeout: 60000 });
@@ -201,6 +256,7 @@ test("the page loads, the loading screen gives way to the main menu", async () =
   await tap(page, CHEST_CLOSE);
   await waitFor("the menu's music", async () => (await audio(page)).peak > 0.01, 20);
   assert.equal((await audio(page)).state, "running");
+  assert.equal((await audio(page)).kind, "worklet", "sound mixes into an AudioWorklet where the browser has one");
   await waitFor("the chest to close", async () => !(await element(page, CHEST_CLOSE)).shown);
   await page.waitForTimeout(1000);
   mkdirSync(shots, { recursive: true });
@@ -214,8 +270,22 @@ test("the page loads, the loading screen gives way to the main menu", async () =
 test("taps on Play and on the canvas start a run that scores; the crash pays the score", async () => {
   const { page, problems } = player;
   assert.equal(await store(page, "BestScore"), null, "a new player has no best score");
+  assert.deepEqual(await page.evaluate(() => window.crosstownVibrations), [], "the start-up's own play behind its cover does not shake the phone");
+  // Out of sight in the menu: nothing to pause.
+  await setHidden(page, true);
+  await setHidden(page, false);
+  assert.equal((await element(page, PAUSE_DIALOG)).shown, false, "hiding the page in the menu opens no pause dialog");
   await tap(page, MENU_PLAY);
   await shown(page, RUN_TAP);
+  // Out of sight during a run: the game pauses as through its pause button, and its dialog is up on return.
+  await tap(page, RUN_TAP);
+  await setHidden(page, true);
+  assert.equal((await element(page, PAUSE_DIALOG)).shown, true, "the run pauses at once when the page is hidden");
+  await setHidden(page, false);
+  await page.waitForTimeout(500);
+  assert.equal((await element(page, PAUSE_DIALOG)).shown, true, "the pause dialog is up when the player comes back");
+  await tap(page, PAUSE_RESUME);
+  await waitFor("the pause dialog to close", async () => !(await element(page, PAUSE_DIALOG)).shown);
   assert.equal((await element(page, RUN_SCORE)).text, "0");
   // The first tap sends the bus off; the picture shows it on its way.
   await tap(page, RUN_TAP);
@@ -242,6 +312,8 @@ test("taps on Play and on the canvas start a run that scores; the crash pays the
   assert.ok(best >= 1, `the best score is the run's score, got ${best}`);
   assert.equal(await store(page, "UserCash"), best, "the run's score is paid as cash to a new player");
   assert.equal(await page.evaluate(() => localStorage.getItem("crosstown/BestScore")), `i:${best}`);
+  const shakes = await page.evaluate(() => window.crosstownVibrations);
+  assert.ok(shakes.length >= 1 && shakes.every((p) => p > 0 && p <= 400), `each crash shakes the phone briefly: ${JSON.stringify(shakes)}`);
   player.best = best;
   assert.deepEqual(await errorLines(page), []);
   assert.deepEqual(problems, []);
@@ -354,14 +426,25 @@ test("the store keeps types and bytes, and reads damaged items as absent without
   assert.equal(await hook(page, "storeSet", "Count2", 7), 7);
   assert.equal(await hook(page, "storeSet", "Count2", "seven"), "seven", "a key takes the type last stored");
 
-  // A browser whose storage is full refuses the write: the game hears of it and the old value stays.
+  // A browser whose storage is full refuses the write: the game goes on with the value in memory and
+  // says so, and from then on writes nothing to the storage, even with room again, so that what is
+  // stored stays whole as it was (nothing of it removed).
   const refusal = await page.evaluate(() => {
     const setItem = Storage.prototype.setItem;
     Storage.prototype.setItem = function () { throw new DOMException("The quota has been exceeded.", "QuotaExceededError"); };
     try { return Module.crosstown.storeSet("Count2", 9); } finally { Storage.prototype.setItem = setItem; }
   });
-  assert.match(refusal.error, /could not store "Count2" in the browser's storage: The quota has been exceeded/);
-  assert.equal(await store(page, "Count2"), "seven");
+  assert.equal(refusal, 9, "the refused value is kept in memory");
+  assert.equal(await store(page, "Count2"), 9);
+  assert.equal(await hook(page, "storeSet", "Name", "later"), "later");
+  assert.equal(await store(page, "Name"), "later");
+  assert.equal(await page.evaluate(() => localStorage.getItem("crosstown/Count2")), "s:seven");
+  assert.equal(await page.evaluate(() => localStorage.getItem("crosstown/Name")), "s:" + unescape(encodeURIComponent(text)));
+  const notice = await page.evaluate(() => !document.getElementById("notice").hidden && document.getElementById("notice-text").textContent);
+  assert.match(notice, /^Your progress can no longer be saved \(could not store "Count2" in the browser's storage: The quota has been exceeded\.\)\. The game goes on, but what you win from now on is lost when this page closes\.$/);
+  assert.deepEqual(await errorLines(page), ['could not store "Count2" in the browser\'s storage: The quota has been exceeded.']);
+  assert.equal(problems.length, 1, `one console error, the refusal: ${problems}`);
+  problems.length = 0;
 
   await page.reload();
   await page.waitForFunction(() => typeof Module !== "undefined" && Module.crosstown, null, { timeout: 60000 });
@@ -375,12 +458,139 @@ test("the store keeps types and bytes, and reads damaged items as absent without
   await context.close();
 });
 
-test("a browser that keeps nothing still plays, and the player is told progress is not kept", async () => {
-  const { context, page } = await phone({ storage: false });
+test("a browser that keeps nothing and has no AudioWorklet still plays and sounds, and the player is told progress is not kept", async () => {
+  const { context, page } = await phone({ storage: false, worklet: false });
   await openMenu(page);
+  await page.touchscreen.tap(10, 630);  // sound starts with a touch
+  await waitFor("the menu's music", async () => (await audio(page))?.peak > 0.01, 20);
+  assert.equal((await audio(page)).kind, "script-processor", "without AudioWorklet the sound mixes on the page");
   const notice = await page.evaluate(() => !document.getElementById("notice").hidden && document.getElementById("notice-text").textContent);
   assert.match(notice, /the browser keeps no progress for this page: The operation is insecure\. Your progress lasts only until this page closes\./);
   assert.equal(await hook(page, "storeSet", "UserCash", 30), 30, "progress is kept for the visit");
+  await context.close();
+});
+
+test("a cold visit through the site's server comes precompressed and small; a cached one is quicker; offline it still starts", async () => {
+  const { context, page, problems } = await phone();
+  const net = await recordNetwork(page);
+  const cold = await secondsToMenu(page, () => page.goto(origin + "?seed=7"));
+  const bytes = net.bytes;
+  const program = [...net.responses.values()].filter((r) => /crosstown\.[0-9a-f]{12}\.(js|wasm|data)$/.test(r.url));
+  assert.equal(program.length, 3, "the program, its wasm and its data, under hashed names");
+  for (const r of program) {
+    assert.match(headerOf(r, "content-encoding") || "", /^(br|gzip)$/, `${r.url} comes precompressed`);
+    assert.match(headerOf(r, "cache-control") || "", /max-age=31536000/, `${r.url} may be kept for good`);
+  }
+  assert.equal(headerOf(program.find((r) => r.url.endsWith(".wasm")), "content-type"), "application/wasm");
+  const pageResponse = [...net.responses.values()].find((r) => r.url.startsWith(origin) && r.mimeType === "text/html");
+  assert.equal(headerOf(pageResponse, "cache-control"), "no-cache", "the page itself is checked at every visit");
+  const encoding = headerOf(program[0], "content-encoding");
+  figures.push(`web: cold visit to the menu ${(bytes / MB).toFixed(2)} MB on the wire (${encoding}), ${cold.toFixed(1)} s`);
+  assert.ok(bytes <= 1.0 * MB, `at most 1 MB on the wire to the menu, got ${(bytes / MB).toFixed(2)} MB`);
+
+  // The service worker keeps the game once it runs; the next visit starts from it.
+  await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
+  const cached = await secondsToMenu(page, () => page.goto(origin + "?seed=7"));
+  figures.push(`web: cached visit to the menu ${cached.toFixed(1)} s`);
+  assert.ok(await page.evaluate(() => !!navigator.serviceWorker.controller), "the service worker serves the page");
+
+  await context.setOffline(true);
+  const offline = await secondsToMenu(page, () => page.reload());
+  figures.push(`web: offline reload to the menu ${offline.toFixed(1)} s`);
+  await context.setOffline(false);
+  assert.deepEqual(await errorLines(page), []);
+  assert.deepEqual(problems, []);
+
+  // A stale copy of another version in the service worker's store (its page naming files the
+  // server no longer has): the page says so and offers a reload that fetches the game afresh;
+  // the progress stays.
+  await hook(page, "storeSet", "UserCash", 77);
+  await page.evaluate(async () => {
+    const name = (await caches.keys()).find((n) => n.startsWith("crosstown-"));
+    const store = await caches.open(name);
+    const html = await (await store.match("./")).text();
+    await store.put("./", new Response(html.replace(/crosstown\.[0-9a-f]{12}\.data/g, "crosstown.0123456789ab.data"),
+                                       { headers: { "Content-Type": "text/html" } }));
+  });
+  await page.reload();
+  await page.waitForFunction(() => !document.getElementById("failed").hidden, null, { timeout: 60000 });
+  assert.match(await page.textContent("#failure"), /of another version than this page \(crosstown\.0123456789ab\.data: 404.*Reload to fetch the game afresh; your progress is kept\./);
+  await page.tap("#reload");
+  await page.waitForFunction(() => document.getElementById("loading").hidden && window.Module && Module.calledRun, null, { timeout: 60000 });
+  await menuReady(page);
+  assert.equal(await store(page, "UserCash"), 77, "the progress is kept across the reload afresh");
+  await context.close();
+});
+
+test("on a slow phone (CPU 4x slower, slow 3G) a cold visit reaches the menu", async () => {
+  const { context, page } = await phone();
+  const cdp = await context.newCDPSession(page);
+  await cdp.send("Network.enable");
+  await cdp.send("Emulation.setCPUThrottlingRate", { rate: 4 });
+  await cdp.send("Network.emulateNetworkConditions", {
+    offline: false, latency: 150, downloadThroughput: (1.6 * 1000 * 1000) / 8, uploadThroughput: (750 * 1000) / 8,
+  });
+  const seconds = await secondsToMenu(page, () => page.goto(origin + "?seed=7"), 240);
+  figures.push(`web: CPU 4x + slow 3G, cold visit to the menu ${seconds.toFixed(1)} s`);
+  await context.close();
+});
+
+test("a second tab says the game is open elsewhere and writes nothing until it takes the game over", async () => {
+  const { context, page: first } = await phone();
+  await openMenu(first);
+  const items = (page) => page.evaluate(() => Object.fromEntries(Object.keys(localStorage).filter((k) => k.startsWith("crosstown/")).map((k) => [k, localStorage.getItem(k)])));
+  const before = await items(first);
+  const second = await context.newPage();
+  await second.goto(origin + "?seed=7");
+  await second.waitForFunction(() => !document.getElementById("elsewhere").hidden, null, { timeout: 20000 });
+  assert.match(await second.textContent("#elsewhere-text"), /^The game is open in another tab\.$/);
+  await second.waitForTimeout(1500);
+  assert.equal(await second.evaluate(() => typeof Module.crosstown), "undefined", "the game does not start in the second tab");
+  assert.deepEqual(await items(second), before, "the second tab has written nothing");
+
+  // Taking over: the second tab plays from the stored progress; the first stops and writes no more.
+  await second.tap("#take-over");
+  await menuReady(second);
+  await first.waitForFunction(() => !document.getElementById("elsewhere").hidden, null, { timeout: 20000 });
+  assert.match(await first.textContent("#elsewhere-text"), /^The game is now open in another tab\.$/);
+  const held = await items(second);
+  await hook(first, "storeSet", "UserCash", 12345);
+  assert.deepEqual(await items(second), held, "the tab the game was taken from writes nothing");
+
+  // And back: the first tab takes the game again, afresh from what the second stored.
+  await hook(second, "storeSet", "UserCash", 55);
+  await first.tap("#take-over");
+  await menuReady(first);
+  await second.waitForFunction(() => !document.getElementById("elsewhere").hidden, null, { timeout: 20000 });
+  assert.equal(await store(first, "UserCash"), 55);
+  await context.close();
+});
+
+test("a damaged download says so, and a reload fetches the game afresh with the progress kept", async () => {
+  const { context, page, problems } = await phone();
+  await context.addInitScript(() => {
+    if (sessionStorage.getItem("seeded")) return;
+    sessionStorage.setItem("seeded", "1");
+    localStorage.setItem("crosstown/Diamond", "i:31");
+  });
+  // The data cut off halfway, as a broken connection or a full disk on the way might leave it.
+  let cut = true;
+  await page.route(/crosstown\.[0-9a-f]{12}\.data$/, async (route) => {
+    if (!cut) return route.continue();
+    const body = await (await route.fetch()).body();
+    await route.fulfill({ status: 200, contentType: "application/octet-stream", body: body.subarray(0, body.length >> 1) });
+  });
+  await page.goto(origin + "?seed=7");
+  await page.waitForFunction(() => !document.getElementById("failed").hidden, null, { timeout: 60000 });
+  assert.match(await page.textContent("#failure"), /^The game's download is incomplete or damaged \(crosstown\.[0-9a-f]{12}\.data: \d+ bytes where there should be \d+\)\. Reload to fetch the game afresh; your progress is kept\.$/);
+  assert.equal(await page.evaluate(() => typeof Module.calledRun), "undefined", "the damaged game is not started");
+  cut = false;
+  await page.tap("#reload");
+  await page.waitForFunction(() => window.Module && Module.calledRun, null, { timeout: 60000 });
+  await menuReady(page);
+  assert.equal(await store(page, "Diamond"), 31, "the progress is kept");
+  assert.deepEqual(await errorLines(page), []);
+  assert.deepEqual(problems, []);
   await context.close();
 });
 
