@@ -131,7 +131,11 @@ const errorLines = async (page) => (await hook(page, "log", 0)).filter((l) => l.
 async function waitFor(what, check, seconds = 60) {
   const end = Date.now() + seconds * 1000;
   for (;;) {
-    const value = await check();
+    // A page in the middle of a navigation has no script to ask yet: ask again.
+    const value = await check().catch((e) => {
+      if (/Execution context was destroyed/.test(e.message)) return undefined;
+      throw e;
+    });
     if (value) return value;
     if (Date.now() > end) throw new Error(`gave up waiting for ${what} after ${seconds} s`);
     await new Promise((r) => setTimeout(r, 200));
@@ -549,6 +553,7 @@ test("a second tab says the game is open elsewhere and writes nothing until it t
   assert.deepEqual(await items(second), before, "the second tab has written nothing");
 
   // Taking over: the second tab plays from the stored progress; the first stops and writes no more.
+  await second.bringToFront();
   await second.tap("#take-over");
   await menuReady(second);
   await first.waitForFunction(() => !document.getElementById("elsewhere").hidden, null, { timeout: 20000 });
@@ -559,6 +564,7 @@ test("a second tab says the game is open elsewhere and writes nothing until it t
 
   // And back: the first tab takes the game again, afresh from what the second stored.
   await hook(second, "storeSet", "UserCash", 55);
+  await first.bringToFront();  // the player looks at the tab they tap in
   await first.tap("#take-over");
   await menuReady(first);
   await second.waitForFunction(() => !document.getElementById("elsewhere").hidden, null, { timeout: 20000 });
