@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the browser version with emscripten into build/web/site: index.html, the program
-# (crosstown.js + crosstown.wasm) and its data (crosstown.data: the scenes and the typefaces).
-# Serve that folder over http to play it; see the README.
+# (crosstown.HASH.js + crosstown.HASH.wasm) and its data (crosstown.HASH.data: the scenes and the
+# typefaces), the service worker sw.js, the manifest and its icons, each with a .br and a .gz copy.
+# Serve that folder over http to play it (scripts/serve-web.sh, or any static host); see the README.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 command -v emcmake >/dev/null || { echo "emscripten is missing: run scripts/install-deps.sh" >&2; exit 1; }
