@@ -244,6 +244,12 @@ async function secondsToMenu(page, navigate, seconds = 90) {
   return (Date.now() - start) / 1000;
 }
 
+// The 3D scene's resolution, in percent of the screen's, as the page last set it.
+async function sceneScale(page) {
+  const lines = (await hook(page, "log", 0)).map((l) => /3D scene is drawn at (\d+)%/.exec(l.text)).filter(Boolean);
+  return lines.length ? Number(lines[lines.length - 1][1]) : 100;
+}
+
 let player;  // the page kept from the first test to the reload and the back key
 
 test("the page loads, the loading screen gives way to the main menu", async () => {
