@@ -33,7 +33,8 @@ engine::GameObject& copyBelow(engine::World& world, const engine::Registry& regi
   copy.transform() = source.transform();
   copy.setActive(source.activeSelf());
   for (const auto& component : source.components()) {
-    const engine::TypeInfo* info = registry.find(std::type_index(typeid(*component)));
+    const engine::Component& original = *component;  // named: no call inside typeid's operand
+    const engine::TypeInfo* info = registry.find(std::type_index(typeid(original)));
     if (!info) throw std::logic_error("cannot copy a " + component->typeName());
     std::unique_ptr<engine::Component> part = info->clone(*component);
     adjust(*part);

@@ -9,6 +9,12 @@ AudioSource* namedSource(const std::string& objectName) {
 }
 }  // namespace
 
+std::string counterText(int value) {
+  // Appended, not " " + std::to_string(...): "literal" + std::string&& sets off a false -Wrestrict in GCC 12 at -O3 (an overlap in
+  // std::string's insert that cannot happen).
+  return std::string(" ").append(std::to_string(value));
+}
+
 void playNamedSound(const std::string& objectName) {
   if (AudioSource* s = namedSource(objectName)) s->play();
 }

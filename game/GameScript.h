@@ -30,6 +30,8 @@ void playNamedSound(const std::string& objectName);
 void stopNamedSound(const std::string& objectName);
 /// Enables the audio source on the scene object found by `objectName`.
 void enableNamedSound(const std::string& objectName);
+/// A currency counter's text: one space, then the number (" 40").
+std::string counterText(int value);
 /// The button click most handlers start with: the sound of the object named "buttonclick".
 inline void click() { playNamedSound("buttonclick"); }
 

@@ -435,7 +435,8 @@ GameObject& World::instantiate(const GameObject& original) {
     o.transform_ = src.transform_;
     remap.add(src, o);
     for (auto& c : src.components_) {
-      const TypeInfo* info = c->type_ ? c->type_ : registry_.find(std::type_index(typeid(*c)));
+      const Component& part = *c;  // typeid of a named reference: no call inside typeid's operand
+      const TypeInfo* info = c->type_ ? c->type_ : registry_.find(std::type_index(typeid(part)));
       if (!info)
         throw std::logic_error("cannot copy '" + src.name() + "': its " + c->typeName() + " is not registered");
       std::unique_ptr<Component> copy = info->clone(*c);

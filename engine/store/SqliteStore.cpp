@@ -16,8 +16,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string quoted(const fs::path& path) { return "\"" + path.string() + "\""; }
-std::string quoted(const std::string& key) { return "\"" + key + "\""; }
+// Appended: "literal" + std::string&& sets off a false -Wrestrict in GCC 12 at -O3.
+std::string quoted(const std::string& key) { return std::string("\"").append(key).append("\""); }
+std::string quoted(const fs::path& path) { return quoted(path.string()); }
 
 /// Creates the missing folders above the database, owner-only: the store is the player's own.
 void createFolders(const fs::path& dir) {

@@ -13,16 +13,16 @@
 namespace game {
 
 void MainMenuScript::showCounters() {
-  totalcash->text = " " + std::to_string(store().getInt(kUserCash, kUserCashDefault));
-  diamond->text = " " + std::to_string(store().getInt(kDiamond, kDiamondDefault));
+  totalcash->text = counterText(store().getInt(kUserCash, kUserCashDefault));
+  diamond->text = counterText(store().getInt(kDiamond, kDiamondDefault));
 }
 
 void MainMenuScript::onEnable() { showCounters(); }
 
 void MainMenuScript::onStart() {
-  totalcash->text = " " + std::to_string(store().getInt(kUserCash, kUserCashDefault));
+  totalcash->text = counterText(store().getInt(kUserCash, kUserCashDefault));
   BestScoreText->text = std::to_string(store().getInt(kBestScore, kBestScoreDefault));
-  diamond->text = " " + std::to_string(store().getInt(kDiamond, kDiamondDefault));
+  diamond->text = counterText(store().getInt(kDiamond, kDiamondDefault));
   world().ads().video().initialize(GameId, false);
 
   RateUsDialog->setActive(false);

@@ -40,7 +40,7 @@ void BusSelectionScriptNew::reflect(Reflect<BusSelectionScriptNew>& r) {
 
 void BusSelectionScriptNew::onEnable() {
   HideAllBuses();
-  cashText->text = " " + std::to_string(store().getInt(kUserCash, kUserCashDefault));
+  cashText->text = counterText(store().getInt(kUserCash, kUserCashDefault));
   currentBus = 0;
   Cars.at(0)->setActive(true);
   BusStatus(0);

@@ -20,10 +20,6 @@
 
 namespace game {
 
-namespace {
-std::string counter(int value) { return " " + std::to_string(value); }
-}  // namespace
-
 // ---- creation and enabling -------------------------------------------------------------------
 
 void GamePlayHandler::onCreate() {
@@ -59,7 +55,7 @@ void GamePlayHandler::onCreate() {
 }
 
 void GamePlayHandler::onEnable() {
-  DiamondText->text = counter(store().getInt(kDiamond, kDiamondDefault));
+  DiamondText->text = counterText(store().getInt(kDiamond, kDiamondDefault));
   ProgresssBar->setFillAmount(0.0f);
   isWatchBar = false;
   isBarFull = true;
@@ -300,8 +296,8 @@ void GamePlayHandler::ShowGameFail() {
 void GamePlayHandler::callFailDialouge() {
   ReviveDialouge->setActive(false);
   failDialouge->setActive(true);
-  DiamondTextfailDialouge->text = counter(store().getInt(kDiamond, kDiamondDefault));
-  TotalCashTextfailDialouge->text = counter(store().getInt(kUserCash, kUserCashDefault));
+  DiamondTextfailDialouge->text = counterText(store().getInt(kDiamond, kDiamondDefault));
+  TotalCashTextfailDialouge->text = counterText(store().getInt(kUserCash, kUserCashDefault));
   playNamedSound("Fail");
   stopNamedSound("traffic");
   stopNamedSound("BGSound");
@@ -386,7 +382,7 @@ void GamePlayHandler::give3DiamondToReviveButtonClicked() {
   store().setInt(kDiamond, diamonds - kRevivePrice);
   failDialouge->setActive(false);
   watchVideToReviveButtonClicked();
-  DiamondText->text = counter(store().getInt(kDiamond, kDiamondDefault));
+  DiamondText->text = counterText(store().getInt(kDiamond, kDiamondDefault));
 }
 
 void GamePlayHandler::notEnoughDiamondsOk() {

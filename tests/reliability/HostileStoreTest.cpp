@@ -70,6 +70,10 @@
 
 namespace {
 
+/// A currency counter as the labels show it (" 40"). Appended: "literal" + std::string&& sets off
+/// a false -Wrestrict in GCC 12 at -O3.
+std::string counter(int value) { return std::string(" ").append(std::to_string(value)); }
+
 using reliability::GameSession;
 using StoredValue = std::variant<int, std::string>;
 using Check = std::function<void(GameSession&)>;
@@ -271,8 +275,8 @@ class HostileStore : public ::testing::TestWithParam<HostileCase> {
   }
 
   void checkMenuLabels(const std::string& where) {
-    EXPECT_EQ(menu().totalcash->text, " " + std::to_string(game.cash())) << where;
-    EXPECT_EQ(menu().diamond->text, " " + std::to_string(game.diamonds())) << where;
+    EXPECT_EQ(menu().totalcash->text, counter(game.cash())) << where;
+    EXPECT_EQ(menu().diamond->text, counter(game.diamonds())) << where;
     EXPECT_EQ(menu().BestScoreText->text, std::to_string(read(game::kBestScore, 0))) << where;
   }
 
@@ -324,7 +328,7 @@ class HostileStore : public ::testing::TestWithParam<HostileCase> {
     checkLevelLabels("when the run starts");
     ASSERT_TRUE(game.press("/Canvas/MainMenuButtons/Play"));
     game.frames(2);
-    EXPECT_EQ(run().DiamondText->text, " " + std::to_string(game.diamonds()));
+    EXPECT_EQ(run().DiamondText->text, counter(game.diamonds()));
 
     // A diamond on the way: the bus drives over the first one there is.
     game.press("/Canvas/GamePlayButtons/TapArea");
@@ -354,8 +358,8 @@ class HostileStore : public ::testing::TestWithParam<HostileCase> {
       }
       ASSERT_TRUE(game.visible("/Canvas/RunDialogs/FailDialog")) << "no crash in two minutes of tapping";
       EXPECT_GE(game.cash(), std::min(cashBefore, INT_MAX - 1000)) << "a run's pay took cash";
-      EXPECT_EQ(run().TotalCashTextfailDialouge->text, " " + std::to_string(game.cash()));
-      EXPECT_EQ(run().DiamondTextfailDialouge->text, " " + std::to_string(game.diamonds()));
+      EXPECT_EQ(run().TotalCashTextfailDialouge->text, counter(game.cash()));
+      EXPECT_EQ(run().DiamondTextfailDialouge->text, counter(game.diamonds()));
       EXPECT_EQ(run().BestScoreText->text, std::to_string(read(game::kBestScore, 0)));
       checkFloors("after a crash");
       if (crash == 1) break;
@@ -368,7 +372,7 @@ class HostileStore : public ::testing::TestWithParam<HostileCase> {
         break;
       }
       EXPECT_EQ(game.diamonds(), held - game::GamePlayHandler::kRevivePrice);
-      EXPECT_EQ(run().DiamondText->text, " " + std::to_string(game.diamonds()));
+      EXPECT_EQ(run().DiamondText->text, counter(game.diamonds()));
       game.wait(3.5f);  // the revive's safe blink
     }
     ASSERT_TRUE(game.press("/Canvas/RunDialogs/FailDialog/Panel/Home"));
@@ -378,7 +382,7 @@ class HostileStore : public ::testing::TestWithParam<HostileCase> {
   void visitGarage() {
     ASSERT_TRUE(game.press("/Canvas/MainMenuButtons/GarageButton"));
     game.frames(1);
-    EXPECT_EQ(garage().cashText->text, " " + std::to_string(game.cash()));
+    EXPECT_EQ(garage().cashText->text, counter(game.cash()));
     for (int page = 0; page < game::BusSelectionScriptNew::kBusCount; ++page) {
       const int bus = garage().currentBus;
       ASSERT_TRUE(bus >= 0 && bus < game::BusSelectionScriptNew::kBusCount);

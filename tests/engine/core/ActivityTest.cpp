@@ -166,8 +166,9 @@ TEST_F(ActivityTest, ShowingAWholeGroupUpdatesItsScriptsInCreationOrder) {
   GameObject& group = world->createObject("Group");
   std::vector<GameObject*> cars;
   for (int i = 0; i < 5; ++i) {
-    cars.push_back(&world->createObject("Car" + std::to_string(i), &group));
-    probe(*cars.back(), "c" + std::to_string(i));
+    const std::string n = std::to_string(i);  // named: "literal" + std::string&& sets off a false -Wrestrict in GCC 12 at -O3
+    cars.push_back(&world->createObject("Car" + n, &group));
+    probe(*cars.back(), "c" + n);
   }
   frame();
   take();

@@ -33,8 +33,9 @@ class BroadPhaseTest : public EngineTest {
   std::vector<std::string> busEvents() {
     std::vector<std::string> out;
     for (auto& e : take()) {
-      if (e.rfind("bus.enter:", 0) == 0) out.push_back("+" + e.substr(10));
-      if (e.rfind("bus.exit:", 0) == 0) out.push_back("-" + e.substr(9));
+      // Appended: "literal" + std::string&& sets off a false -Wrestrict in GCC 12 at -O3.
+      if (e.rfind("bus.enter:", 0) == 0) out.push_back(std::string("+").append(e, 10));
+      if (e.rfind("bus.exit:", 0) == 0) out.push_back(std::string("-").append(e, 9));
     }
     return out;
   }

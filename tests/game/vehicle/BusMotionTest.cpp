@@ -125,10 +125,11 @@ TEST_F(BusMotionTest, TheArrivalTestSeesOnlyADistanceMeasuredAfterTheTap) {
 
 TEST_F(BusMotionTest, TwentyArrivalsFillTheBarExactlyATwentyFirstLeavesItFull) {
   // Lengthen the route to 24 waypoints, 10 units apart.
-  for (int k = 6; k < 24; ++k)
-    world->createObject("W" + std::to_string(k), bus().Targets.get())
-        .transform()
-        .localPosition = glm::vec3(0.0f, 0.0f, 10.0f * static_cast<float>(k + 1));
+  for (int k = 6; k < 24; ++k) {
+    const std::string index = std::to_string(k);  // named: "literal" + std::string&& sets off a false -Wrestrict in GCC 12 at -O3
+    world->createObject("W" + index, bus().Targets.get()).transform().localPosition =
+        glm::vec3(0.0f, 0.0f, 10.0f * static_cast<float>(k + 1));
+  }
   for (int n = 1; n <= 19; ++n) ASSERT_TRUE(tapAndArrive()) << n;
   EXPECT_LT(fill("/Canvas/HUD/Progress"), 1.0f);
   EXPECT_FALSE(shown("/Canvas/CompleteDialog"));
