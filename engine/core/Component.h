@@ -8,8 +8,11 @@
 //   onDisable  each time it stops being so;
 //   onDestroy  once, when its object is destroyed (only if onCreate ran).
 
+#include <cstddef>
 #include <cstdint>
+#include <new>
 #include <string>
+#include <utility>
 
 #include "engine/core/ObjectId.h"
 #include "engine/core/Ref.h"
@@ -20,6 +23,7 @@ class GameObject;
 class World;
 struct TypeInfo;
 class RefRemap;
+class ObjectArena;
 
 /// Base of all components. Owned by its GameObject; lives exactly as long as it. Cache-line
 /// aligned: what a frame reads of a component (its flags, object and first fields) then starts
@@ -54,6 +58,18 @@ class alignas(64) Component {
   /// Called on a fresh copy so references into the copied tree can be pointed into the copy.
   virtual void remapRefs(const RefRemap&) {}
 
+  /// Memory. The World builds a scene's components in its ObjectArena (`makeIn`); others
+  /// (`addComponent<T>()`, tests) come from the heap. `delete` (and so a unique_ptr) gives the
+  /// memory back to wherever it came from.
+  static void* operator new(std::size_t size) { return ::operator new(size, std::align_val_t{alignof(Component)}); }
+  static void operator delete(void* p) { ::operator delete(p, std::align_val_t{alignof(Component)}); }
+  static void* operator new(std::size_t size, ObjectArena& arena);
+  static void operator delete(void* p, ObjectArena& arena);  // a constructor threw
+  static void operator delete(Component* c, std::destroying_delete_t);
+  /// A new C(args...) in `arena` when it fits a block there, else on the heap.
+  template <class C, class... Args>
+  static C* makeIn(ObjectArena& arena, Args&&... args);
+
  private:
   friend class GameObject;
   friend class World;
@@ -66,6 +82,19 @@ class alignas(64) Component {
   // registered, so that showing and hiding objects costs no casts.
   enum Role : unsigned char { kVolume = 1, kBody = 2, kScript = 4, kPath = 8 };  // kPath: moved by the PathSystem
   unsigned char roles_ = 0;
+  bool inArena_ = false;  // its memory is a block of an ObjectArena (set by makeIn)
+  static constexpr std::size_t kArenaLargest = 32 * 64;  // ObjectArena::kLargest
 };
+
+template <class C, class... Args>
+C* Component::makeIn(ObjectArena& arena, Args&&... args) {
+  if constexpr (sizeof(C) > kArenaLargest) {
+    return new C(std::forward<Args>(args)...);
+  } else {
+    C* c = new (arena) C(std::forward<Args>(args)...);
+    c->inArena_ = true;
+    return c;
+  }
+}
 
 }  // namespace engine

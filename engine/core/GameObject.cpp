@@ -3,6 +3,7 @@
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/core/ObjectArena.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -10,6 +11,12 @@ namespace engine {
 GameObject::GameObject(World& world, std::string name) : name_(std::move(name)), world_(&world) {}
 
 GameObject::~GameObject() = default;
+
+void* GameObject::operator new(std::size_t size, ObjectArena& arena) { return arena.allocate(size); }
+
+void GameObject::operator delete(void* p, ObjectArena&) { ObjectArena::release(p); }
+
+void GameObject::operator delete(void* p) { ObjectArena::release(p); }
 
 GameObject* GameObject::root() const {
   const GameObject* o = this;

@@ -17,6 +17,7 @@
 namespace engine {
 
 class World;
+class ObjectArena;
 
 /// A scene object. Created and destroyed only through the World. Cache-line aligned, so that the
 /// fields a frame reads (world, parent, transform, flags) share one line.
@@ -25,6 +26,11 @@ class alignas(64) GameObject {
   GameObject(const GameObject&) = delete;
   GameObject& operator=(const GameObject&) = delete;
   ~GameObject();
+  /// Objects live in their World's ObjectArena (one per scene); `delete` gives the block back.
+  static void* operator new(std::size_t size, ObjectArena& arena);
+  static void operator delete(void* p, ObjectArena& arena);  // the constructor threw
+  static void operator delete(void* p);
+  static void* operator new(std::size_t) = delete;
 
   const std::string& name() const { return name_; }
   void setName(std::string name) { name_ = std::move(name); }

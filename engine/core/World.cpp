@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <utility>
 
 #include "engine/ads/AdServices.h"
 #include "engine/core/RefRemap.h"
@@ -221,7 +222,7 @@ void World::step(float unscaledDt) {
 
 // ---- objects ---------------------------------------------------------------------------------
 
-GameObject& World::newObject(const std::string& name, GameObject* parent, bool pending) {
+GameObject& World::newObject(const std::string& name, GameObject* parent, bool pending, ObjectArena& arena) {
   std::uint32_t index;
   if (!freeSlots_.empty()) {
     index = freeSlots_.back();
@@ -232,7 +233,7 @@ GameObject& World::newObject(const std::string& name, GameObject* parent, bool p
   }
   Slot& slot = slots_[index];
   slot.serial = ++gNextSerial;
-  slot.object.reset(new GameObject(*this, name));
+  slot.object.reset(new (arena) GameObject(*this, name));
   GameObject& o = *slot.object;
   o.id_ = {index, slot.serial};
   o.pending_ = pending && !parent;
@@ -245,7 +246,7 @@ GameObject& World::newObject(const std::string& name, GameObject* parent, bool p
 }
 
 GameObject& World::createObject(const std::string& name, GameObject* parent) {
-  GameObject& o = newObject(name, parent, false);
+  GameObject& o = newObject(name, parent, false, *arena_);
   if (!parent) roots_.push_back(&o);
   return o;
 }
@@ -429,7 +430,7 @@ GameObject& World::instantiate(const GameObject& original) {
   // Build the copy as a pending tree so no hook runs before every reference is in place.
   std::function<GameObject&(const GameObject&, GameObject*)> copyTree = [&](const GameObject& src,
                                                                              GameObject* parent) -> GameObject& {
-    GameObject& o = newObject(parent ? src.name() : src.name() + "(Clone)", parent, true);
+    GameObject& o = newObject(parent ? src.name() : src.name() + "(Clone)", parent, true, *arena_);
     o.tag_ = src.tag_;
     o.activeSelf_ = src.activeSelf_;
     o.transform_ = src.transform_;
@@ -439,7 +440,7 @@ GameObject& World::instantiate(const GameObject& original) {
       const TypeInfo* info = c->type_ ? c->type_ : registry_.find(std::type_index(typeid(part)));
       if (!info)
         throw std::logic_error("cannot copy '" + src.name() + "': its " + c->typeName() + " is not registered");
-      std::unique_ptr<Component> copy = info->clone(*c);
+      std::unique_ptr<Component> copy = info->cloneIn(*c, *arena_);
       copy->type_ = info;
       copy->object_ = &o;
       copy->serial_ = ++gNextSerial;
@@ -789,7 +790,12 @@ void World::advanceSceneLoad() {
 }
 
 void World::replaceScene(SceneBuilder& builder, const std::string& file) {
+  // The new scene's memory becomes the world's (objects made while the old scene goes, by its
+  // scripts' last hooks, belong with the new one); the old scene's goes back in one piece once
+  // its objects are gone.
+  std::unique_ptr<ObjectArena> previous = std::exchange(arena_, builder.takeArena());
   clearScene();
+  previous.reset();
   store_.checkpoint();  // a scene change is a quiet moment for the store's log
   sceneFile_ = file;
   renderSettings_ = builder.settings();

@@ -33,6 +33,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/LocalClock.h"
 #include "engine/core/Log.h"
+#include "engine/core/ObjectArena.h"
 #include "engine/core/Random.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
@@ -283,7 +284,8 @@ class World {
   };
 
   // object table
-  GameObject& newObject(const std::string& name, GameObject* parent, bool pending);
+  /// A new object in `arena` (the running scene's, or the one a SceneBuilder builds into).
+  GameObject& newObject(const std::string& name, GameObject* parent, bool pending, ObjectArena& arena);
   void attachComponent(GameObject& object, Component& component);
   void registerComponent(Component& component);
   void registerTree(GameObject& root);
@@ -332,6 +334,9 @@ class World {
   std::unique_ptr<AdServices> ads_;
   World* previous_ = nullptr;
 
+  // The running scene's objects and components (declared before the object table, so it outlives
+  // every object); a scene replacement brings the new scene's arena and drops the old one.
+  std::unique_ptr<ObjectArena> arena_ = std::make_unique<ObjectArena>();
   std::vector<Slot> slots_;
   std::vector<std::uint32_t> freeSlots_;
   std::vector<GameObject*> roots_;

@@ -26,6 +26,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/ObjectArena.h"
 #include "engine/core/RefRemap.h"
 #include "engine/core/Watched.h"
 #include "engine/scene/Value.h"
@@ -96,6 +97,9 @@ struct TypeInfo {
   int order = 0;          ///< script execution order: lower runs earlier in a frame
   std::function<std::unique_ptr<Component>()> create;
   std::function<std::unique_ptr<Component>(const Component&)> clone;
+  /// The same, in a scene's arena (what the World and the scene builder use).
+  std::unique_ptr<Component> (*createIn)(ObjectArena&) = nullptr;
+  std::unique_ptr<Component> (*cloneIn)(const Component&, ObjectArena&) = nullptr;
   std::vector<std::unique_ptr<FieldInfo>> fields;
   std::vector<MethodInfo> methods;
   std::vector<StaticFieldInfo> statics;
@@ -368,6 +372,10 @@ class Registry {
       info->hasUpdate = false;
     info->create = [] { return std::make_unique<C>(); };
     info->clone = [](const Component& c) { return std::make_unique<C>(static_cast<const C&>(c)); };
+    info->createIn = [](ObjectArena& a) { return std::unique_ptr<Component>(Component::makeIn<C>(a)); };
+    info->cloneIn = [](const Component& c, ObjectArena& a) {
+      return std::unique_ptr<Component>(Component::makeIn<C>(a, static_cast<const C&>(c)));
+    };
     TypeInfo& ref = *info;
     byName_[name] = info.get();
     byType_[info->type] = info.get();

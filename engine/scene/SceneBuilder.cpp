@@ -67,6 +67,7 @@ template <class F>
 void forEachMember(const SceneValue& o, F&& f) {
   using Member = SceneValue::Member;
   const rapidjson::SizeType n = o.MemberCount();
+  if (n == 0) return;
   const Member* first = &*o.MemberBegin();
   constexpr std::size_t kFew = 24;
   const Member* few[kFew];
@@ -157,7 +158,7 @@ bool parseHex(std::string_view s, glm::vec4& out) {
 }  // namespace
 
 SceneBuilder::SceneBuilder(World& world, const SceneDocument& document, std::string file)
-    : world_(world), document_(document), file_(std::move(file)) {
+    : world_(world), document_(document), arena_(std::make_unique<ObjectArena>()), file_(std::move(file)) {
   const SceneValue& root = document_.root();
   if (!root.IsObject()) fail(root, std::string("expected a scene object, found ") + typeWord(root));
   forEachMember(root, [&](std::string_view key, const SceneValue& v) {
@@ -298,7 +299,7 @@ SceneBuilder::Definition& SceneBuilder::definitionFor(const SceneValue& id) {
 }
 
 GameObject& SceneBuilder::startObject(const Work& w, const std::string& name) {
-  GameObject& o = world_.newObject(name, w.parent, true);
+  GameObject& o = world_.newObject(name, w.parent, true, *arena_);
   if (w.isDefinition) {
     if (!w.parent) {
       o.prototype_ = true;  // never registered, never shown: only copied
@@ -416,7 +417,7 @@ void SceneBuilder::copyObject(const Work& w, const GameObject& source) {
   if (entry) readPlacement(o, *entry);
   std::vector<PendingRef> copiedRefs;
   for (const auto& c : source.components_) {
-    Component& copy = o.addComponent(c->typeInfo()->clone(*c));
+    Component& copy = o.addComponent(c->typeInfo()->cloneIn(*c, *arena_));
     if (definitionRefs_.empty()) continue;
     auto [first, last] = definitionRefs_.equal_range(c.get());
     for (auto it = first; it != last; ++it) {
@@ -441,7 +442,7 @@ void SceneBuilder::addComponent(GameObject& o, const SceneValue& j) {
   const std::string_view type = textOf(*typeValue);
   const TypeInfo* info = world_.registry().find(type);
   if (!info) fail(*typeValue, "unknown component type '" + std::string(type) + "'");
-  Component& c = o.addComponent(info->create());
+  Component& c = o.addComponent(info->createIn(*arena_));
   if (!info->templates.empty()) templateNeeds_.emplace_back(info, &j);
   const bool isButton = type == "Button";
   forEachMember(j, [&](std::string_view key, const SceneValue& v) {

@@ -37,6 +37,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/ObjectArena.h"
 #include "engine/media/RenderSettings.h"
 #include "engine/scene/SceneDocument.h"
 
@@ -70,6 +71,8 @@ class SceneBuilder {
   const RenderSettings& settings() const { return settings_; }
   /// Hands the built objects over (the world now owns them as its scene).
   void release();
+  /// The memory the objects were built in, for the World to keep with them.
+  std::unique_ptr<ObjectArena> takeArena() { return std::move(arena_); }
 
  private:
   struct Work;
@@ -98,6 +101,7 @@ class SceneBuilder {
 
   World& world_;
   const SceneDocument& document_;
+  std::unique_ptr<ObjectArena> arena_;  // declared first of what it holds: freed after the objects
   std::string file_;
   std::vector<Work> work_;
   std::vector<PendingRef> refs_;

@@ -176,7 +176,11 @@ std::unique_ptr<SceneDocument> SceneDocument::parseFile(const std::filesystem::p
 
 std::unique_ptr<SceneDocument> SceneDocument::parseText(const std::string& text, const std::string& label) {
   auto parsed = std::make_unique<Parsed>();
+  // Padded with NULs: the reader's UTF-8 check takes up to three bytes after a lead byte without
+  // looking for the end, so a text cut off inside a character would be read past its end.
+  parsed->text.reserve(text.size() + 4);
   parsed->text = text;
+  parsed->text.append(4, '\0');
   // The JSON library skips a UTF-8 byte order mark. Both readers take a NUL byte outside a string
   // for the end of the text.
   const std::size_t start = parsed->text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;

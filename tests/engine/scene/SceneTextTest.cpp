@@ -67,6 +67,8 @@ TEST_F(SceneTextTest, UnusualBytesAreTakenOrRefusedAsBefore) {
     std::string text;
     std::string message;  // "" = loads
   } cases[] = {
+      {"{}", "edge.json: at /objects: expected an array of objects"},  // empty objects
+      {R"({"objects": [{}]})", "edge.json: at /objects/0/name: expected the object's name"},
       {"\xEF\xBB\xBF{\"objects\": [{\"name\": \"A\"}]}", ""},  // a byte order mark is skipped
       {std::string(R"({"objects": [{"name": "A"}]})") + '\0' + " trailing", ""},  // a NUL byte ends the text
       {R"({"objects": [{"name": "A\ud83d\ude00"}]})", ""},  // a surrogate pair
@@ -80,6 +82,9 @@ TEST_F(SceneTextTest, UnusualBytesAreTakenOrRefusedAsBefore) {
       {"{\"objects\": [{\"name\": \"\xED\xA0\x80\"}]}",
        "edge.json: parse error at line 1, column 25: syntax error while parsing value - invalid string: ill-formed "
        "UTF-8 byte; last read: '\"\xED\xA0'"},
+      {"{\"objects\": [{\"name\": \"\xEF",  // cut off inside a character
+       "edge.json: parse error at line 1, column 25: syntax error while parsing value - invalid string: ill-formed "
+       "UTF-8 byte; last read: '\"\xEF'"},
       {"{\"objects\": [{\"name\": \"A\"}]} x",
        "edge.json: parse error at line 1, column 30: syntax error while parsing value - invalid literal; last read: "
        "'\"A\"}]} x'; expected end of input"},
