@@ -43,7 +43,7 @@ void PathSystem::moveAll(float dt, double now) {
   const std::size_t count = lanes_.size();
   Lane* lane = lanes_.data();
   for (std::size_t i = 0; i < count; ++i) {
-    if (i + kAhead < count) __builtin_prefetch(lane[i + kAhead].object, 1);
+    if (i + kAhead < count) __builtin_prefetch(&lane[i + kAhead].object->transform(), 1);  // the line placing writes
     PathFollower::move(lane[i].state, *lane[i].owner, *lane[i].object, dt, now);
   }
 }

@@ -13,8 +13,8 @@ Collider::Collider(const Collider& other)
     : Component(other),
       isTrigger(other.isTrigger),
       enabled(*this, other.enabled.on_),
-      center(other.center),
-      kind_(other.kind_) {}
+      kind_(other.kind_),
+      center(other.center) {}
 
 void Collider::setEnabled(bool on) {
   if (enabled.on_ == on) return;
@@ -48,10 +48,17 @@ glm::vec3 halfExtent(const glm::mat4& m, const glm::vec3& size) {
 }
 }  // namespace
 
+void BoxCollider::shapeFor(const Transform& t, const glm::vec3& size, const glm::vec3& center, glm::vec3& offset,
+                           glm::vec3& extent) {
+  const glm::mat4 m = t.localMatrix();
+  offset = glm::vec3(m * glm::vec4(center, 0.0f));
+  extent = halfExtent(m, size);
+}
+
 void BoxCollider::measureShape() const {
   const Transform& t = gameObject().transform();
-  const glm::mat4 m = t.localMatrix();
-  shape_ = {t.localRotation, t.localScale, size, center, glm::vec3(m * glm::vec4(center, 0.0f)), halfExtent(m, size)};
+  shape_ = {t.localRotation, t.localScale, size, center, {}, {}};
+  shapeFor(t, size, center, shape_.offset, shape_.extent);
 }
 
 Aabb BoxCollider::boundsBelowTurningParents() const {

@@ -63,7 +63,7 @@ class Collider : public Component {
 
   bool isTrigger = false;     ///< a trigger volume reports overlaps
   Switch enabled{*this};      ///< see Switch
-  glm::vec3 center{0.0f};     ///< local offset of the volume's centre
+  // center: declared last (below), next to a box's size in the line the trigger step reads.
 
   bool isEnabled() const override { return enabled.on_; }
   void setEnabled(bool on) override;
@@ -100,12 +100,15 @@ class Collider : public Component {
     NotCopied(const NotCopied&) {}
     NotCopied& operator=(const NotCopied&) { return *this; }
   };
-  mutable Rigidbody* body_ = nullptr;
+  NotCopied<bool, false> isBody_;  // held in its list of bodies' volumes
   mutable NotCopied<bool, false> bodyKnown_;
+  mutable Rigidbody* body_ = nullptr;
   NotCopied<std::size_t, kNowhere> registeredAt_;  // index in the physics' list of every volume
   NotCopied<std::size_t, kNowhere> liveAt_;        // index in its list of volumes on live objects
   NotCopied<std::size_t, kNowhere> volumeAt_;      // index in its packed array of volumes it sweeps
-  NotCopied<bool, false> isBody_;                  // held in its list of bodies' volumes
+
+ public:
+  glm::vec3 center{0.0f};  ///< local offset of the volume's centre
 };
 
 /// An oriented box: `size` in local units, centred on `center`.
@@ -131,6 +134,10 @@ class BoxCollider : public Collider {
     return {c - shape_.extent, c + shape_.extent};
   }
   bool overlaps(const Collider& other) const override;
+  /// The world box's offset from the object's origin and its half extent, for a box of `size`
+  /// centred on `center` on an object placed by `t` below parents that only move.
+  static void shapeFor(const Transform& t, const glm::vec3& size, const glm::vec3& center, glm::vec3& offset,
+                       glm::vec3& extent);
   /// World centre, half extents (scaled) and axes of the oriented box.
   void worldBox(glm::vec3& centre, glm::vec3& half, glm::mat3& axes) const;
   OrientedBox orientedBox() const {

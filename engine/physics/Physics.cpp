@@ -1,6 +1,7 @@
 #include "engine/physics/Physics.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
@@ -55,7 +56,11 @@ void Physics::place(Collider& c) {
   if (live && !body && c.enabled) {
     if (c.volumeAt_.value == Collider::kNowhere) {
       c.volumeAt_.value = volumes_.size();
-      volumes_.push_back({&c, &c.gameObject(), c.kind_});
+      Volume v;  // its shape is worked out at its first step
+      v.collider = &c;
+      v.object = &c.gameObject();
+      v.kind = c.kind_;
+      volumes_.push_back(v);
     }
   } else {
     dropVolume(c);
@@ -135,6 +140,26 @@ void Physics::consider(const Entry& x, const Entry& y) {
   current_.push_back(p);
 }
 
+Aabb Physics::boxOf(Volume& v) {
+  if (v.kind != Collider::Kind::Box) return v.collider->worldBounds();
+  const auto& box = *static_cast<const BoxCollider*>(v.collider);
+  glm::vec3 origin;
+  if (!v.object->positionIfParentsOnlyMove(origin)) return box.bounds();  // below a parent that turns
+  const Transform& t = v.object->transform();
+  // As BoxCollider::bounds(), with the kept shape in this entry: equal bits give an equal shape.
+  if (std::memcmp(&v.rotation, &t.localRotation, sizeof v.rotation) != 0 ||
+      std::memcmp(&v.scale, &t.localScale, sizeof v.scale) != 0 ||
+      std::memcmp(&v.size, &box.size, sizeof v.size) != 0 || std::memcmp(&v.center, &box.center, sizeof v.center) != 0) {
+    v.rotation = t.localRotation;
+    v.scale = t.localScale;
+    v.size = box.size;
+    v.center = box.center;
+    BoxCollider::shapeFor(t, box.size, box.center, v.offset, v.extent);
+  }
+  const glm::vec3 c = origin + v.offset;
+  return {c - v.extent, c + v.extent};
+}
+
 void Physics::sweep() {
   // Axis of widest spread of the box centres.
   glm::vec3 lo(1e30f), hi(-1e30f);
@@ -187,15 +212,21 @@ void Physics::step(std::vector<TriggerEvent>& entered, std::vector<TriggerEvent>
       // memory: ask for those of a few entries ahead so they arrive while this one is boxed.
       constexpr std::size_t kAhead = 8;
       const std::size_t count = volumes_.size();
-      const Volume* volume = volumes_.data();
+      Volume* volume = volumes_.data();
       for (std::size_t i = 0; i < count; ++i) {
         if (i + kAhead < count) {
-          __builtin_prefetch(volume[i + kAhead].collider);
-          __builtin_prefetch(volume[i + kAhead].object);
+          // Of a box collider, a step reads only its size and centre.
+          const Volume& ahead = volume[i + kAhead];
+          if (ahead.kind == Collider::Kind::Box) {
+            __builtin_prefetch(&static_cast<const BoxCollider*>(ahead.collider)->size);
+            __builtin_prefetch(&ahead.collider->center);
+          } else {
+            __builtin_prefetch(ahead.collider);
+          }
+          __builtin_prefetch(&ahead.object->transform());  // the object's line a frame reads
         }
-        const Volume& v = volume[i];
-        const Aabb box = v.kind == Collider::Kind::Box ? static_cast<const BoxCollider*>(v.collider)->bounds()
-                                                       : v.collider->worldBounds();
+        Volume& v = volume[i];
+        const Aabb box = boxOf(v);
         if (!near.overlaps(box)) continue;
         const Entry other{v.collider, box, nullptr};
         for (std::size_t b = 0; b < bodies; ++b)

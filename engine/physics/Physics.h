@@ -62,10 +62,18 @@ class Physics {
   /// A live, enabled volume without a body, as the sweep reads it: the object beside the
   /// collider, so both can be fetched before their turn comes.
   struct Volume {
-    Collider* collider;
-    const GameObject* object;
-    Collider::Kind kind;
+    Collider* collider = nullptr;
+    const GameObject* object = nullptr;
+    Collider::Kind kind = Collider::Kind::Other;
+    // A box's shape relative to its object's origin, for the rotation, scale, size and centre it
+    // was worked out for, kept here rather than in the collider so a step reads only the
+    // collider's size and centre (compared bit for bit; a zero rotation means not yet known).
+    glm::quat rotation{0.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 scale{0.0f}, size{0.0f}, center{0.0f};
+    glm::vec3 offset{0.0f}, extent{0.0f};
   };
+  /// The world box of a packed volume (the same box as its collider's worldBounds()).
+  static Aabb boxOf(Volume& v);
   struct Pair {
     std::uint64_t keyA, keyB;  // component serials, keyA < keyB
     TriggerEvent event;
