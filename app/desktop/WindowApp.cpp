@@ -422,6 +422,7 @@ void WindowApp::drawContent(const DrawTarget& target, const UiLayout& layout, in
     pointer.down = pointerDown_;
   }
   // Captures are made at full resolution; the window's frame at the scale the frame time allows.
+  view_->setStartUp(loop_.startingUp(), loop_.startUpProgress());
   view_->draw(world_, target, layout, width, height, pointer, seconds(), onScreen ? resolution_.scale() : 1.0f, replay_);
   if (!onScreen) return;
   UiRenderer& ui = view_->ui();
@@ -683,7 +684,7 @@ int WindowApp::run() {
       exitCode_ = 2;
       break;
     }
-    audio_->sync(world_, world_.audioPaused() || loop_.covering());
+    audio_->sync(world_, world_.audioPaused() || loop_.covering() || loop_.startingUp());
     followReplay(dt);
     if (measurePhase_ != 0) {
       measureFrame();

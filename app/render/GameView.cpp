@@ -28,16 +28,17 @@ void GameView::draw(engine::World& world, const DrawTarget& target, const UiLayo
     const float aspect = static_cast<float>(target.width) / static_cast<float>(std::max(target.height, 1));
     replay->camera(aspect, frame_.camera.fieldOfView, frame_.camera);
   }
-  if (frame_.camera.present && sceneScale < 1.0f) {
+  const bool sceneShown = frame_.camera.present && !coverUp_;
+  if (sceneShown && sceneScale < 1.0f) {
     const int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(target.width) * sceneScale)));
     const int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(target.height) * sceneScale)));
     if (!sceneBuffer_) sceneBuffer_ = std::make_unique<SceneBuffer>();
     scene_.draw(frame_, world.renderSettings(), sceneBuffer_->target(w, h), world.time().time);
     sceneBuffer_->present(target);
-  } else if (frame_.camera.present) {
+  } else if (sceneShown) {
     scene_.draw(frame_, world.renderSettings(), target, world.time().time);
   } else {
-    // No camera (the loading screen): an even backdrop under the UI.
+    // No camera (the loading screen) or one behind the start-up cover: an even backdrop under the UI.
     glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
     glEnable(GL_SCISSOR_TEST);
     glScissor(target.x, target.y, target.width, target.height);
@@ -57,6 +58,15 @@ void GameView::draw(engine::World& world, const DrawTarget& target, const UiLayo
   glScissor(target.x, target.y, target.width, target.height);
   ui_.begin(width, height);
   uiView_.draw(frame_.ui, layout, pointer, now);
+  if (coverUp_) {
+    // The start-up's progress, low on the cover where nothing else is.
+    const glm::vec2 at = layout.toTarget({360.0f, 900.0f});
+    const glm::vec2 size = glm::vec2(420.0f, 18.0f) * layout.scale;
+    ui_.rect(at, size, {1.0f, 1.0f, 1.0f, 0.18f}, size.y * 0.5f);
+    const float filled = std::clamp(startUpProgress_, 0.0f, 1.0f) * size.x;
+    if (filled > size.y)
+      ui_.rect({at.x - (size.x - filled) * 0.5f, at.y}, {filled, size.y}, {1.0f, 0.784f, 0.239f, 1.0f}, size.y * 0.5f);
+  }
   ui_.end();
   glDisable(GL_SCISSOR_TEST);
 }

@@ -43,6 +43,13 @@ class GameView {
   void draw(engine::World& world, const DrawTarget& target, const UiLayout& layout, int width, int height,
             const PointerState& pointer, double now, float sceneScale = 1.0f, const ReplayOverlay* replay = nullptr);
 
+  /// While the game scene's opaque start-up cover is up (`coverUp`), the 3D view is not drawn
+  /// (nothing of it would show) and a bar over the cover shows `progress` (0..1) of the start-up.
+  void setStartUp(bool coverUp, float progress) {
+    coverUp_ = coverUp;
+    startUpProgress_ = progress;
+  }
+
   UiRenderer& ui() { return ui_; }
   const UiRenderer& ui() const { return ui_; }
   SceneRenderer& scene() { return scene_; }
@@ -59,6 +66,8 @@ class GameView {
   FrameContents frame_;
   std::unique_ptr<SceneBuffer> sceneBuffer_;
   std::unique_ptr<OutlineRenderer> outlines_;  // made the first time a replay is drawn  // made the first time the scene is drawn below full scale
+  bool coverUp_ = false;
+  float startUpProgress_ = 1.0f;
 };
 
 }  // namespace app

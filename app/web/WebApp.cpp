@@ -290,6 +290,7 @@ void WebApp::drawContent(const DrawTarget& target, const UiLayout& layout) {
     pointer.reference = layout.toReference(pointer_.position);
     pointer.down = pointer_.down;
   }
+  view_->setStartUp(loop_.startingUp(), loop_.startUpProgress());
   view_->draw(world_, target, layout, width_, height_, pointer, seconds(), resolution_.scale(), crashView_.overlay());
   if (!loop_.covering()) return;
   if (const auto ad = world_.ads().current()) {
@@ -329,7 +330,7 @@ void WebApp::frame() {
     stop("failed", world_.loadError());
     return;
   }
-  audio_->sync(world_, world_.audioPaused() || loop_.covering());
+  audio_->sync(world_, world_.audioPaused() || loop_.covering() || loop_.startingUp());
   crashView_.follow(recorder_, dt);
   fitCanvas();
   // The page can tell only the time between its animation frames.

@@ -187,6 +187,13 @@ class World {
   bool sceneChangeDue() const;
   /// Why the last background load failed ("" if none did).
   const std::string& loadError() const { return loadError_; }
+  /// Real seconds of building a background load may take per frame; 0 (the default) builds a
+  /// fixed number of objects per frame instead (SceneLoad::kObjectsPerSlice), so headless,
+  /// scenario and bot runs do the same work in the same frames on any machine. The window and
+  /// the page set a budget: the loading bar then shows the real work, and a slow frame does
+  /// not stretch the load.
+  void setSceneLoadBudget(double seconds) { sceneLoadBudget_ = seconds > 0.0 ? seconds : 0.0; }
+  double sceneLoadBudget() const { return sceneLoadBudget_; }
 
   // ---- the script-error boundary ------------------------------------------------------------
   /// Runs `call`; a MissingReference, out-of-range access or other exception is reported as one
@@ -381,6 +388,7 @@ class World {
   std::string sceneFile_;
   std::string loadError_;
   std::shared_ptr<SceneLoad> pendingLoad_;
+  double sceneLoadBudget_ = 0.0;
 };
 
 }  // namespace engine

@@ -1,5 +1,8 @@
 #include "engine/scene/SceneLoad.h"
 
+#include <chrono>
+
+#include "engine/core/World.h"
 #include "engine/scene/SceneBuilder.h"
 #include "engine/scene/SceneDocument.h"
 
@@ -29,9 +32,22 @@ bool SceneLoad::advance() {
       builder_ = std::make_unique<SceneBuilder>(world_, *document_, file_.string());
       state_ = State::Building;
       return false;
-    case State::Building:
-      if (builder_->buildSome(kObjectsPerSlice)) state_ = State::Ready;
+    case State::Building: {
+      const double budget = world_.sceneLoadBudget();
+      if (budget <= 0.0) {
+        if (builder_->buildSome(kObjectsPerSlice)) state_ = State::Ready;
+        return false;
+      }
+      using Clock = std::chrono::steady_clock;
+      const Clock::time_point until = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(budget));
+      do {
+        if (builder_->buildSome(kObjectsPerClockLook)) {
+          state_ = State::Ready;
+          break;
+        }
+      } while (Clock::now() < until);
       return false;
+    }
     case State::Ready:
       // The releasing frame still belongs to the old scene: it is drawn before the swap.
       if (allowSceneActivation) state_ = State::Released;

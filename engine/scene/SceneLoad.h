@@ -1,6 +1,7 @@
 #pragma once
 // SceneLoad: a background load of a build scene. It advances one slice per frame on the main
-// thread (read and parse, then a batch of objects per frame). While activation is held back it
+// thread (read and parse, then a batch of objects per frame: a fixed count, or as many as the
+// world's time budget per frame allows). While activation is held back it
 // reports exactly 0.9 once everything is built. Released, it replaces the running scene at the end
 // of the next frame, not of the releasing one: the frame that let the scene in (a loading bar
 // shown full) is drawn before the old scene goes.
@@ -36,8 +37,10 @@ class SceneLoad {
   /// is the old scene's last; a window draws it before stepping again).
   bool activatesNextFrame() const { return state_ == State::Released; }
 
-  /// Objects built per frame.
+  /// Objects built per frame without a time budget.
   static constexpr std::size_t kObjectsPerSlice = 150;
+  /// Objects built between looks at the clock under a time budget.
+  static constexpr std::size_t kObjectsPerClockLook = 16;
 
  private:
   friend class World;

@@ -1,5 +1,6 @@
-// The frame both front ends share: real time into fixed world steps (at most five a frame, a long
-// pause counted short), the render-scale setting, the scene resolution's control with its
+// The frame both front ends share: real time into fixed world steps (all of a frame's real time up
+// to the longest frame, a long pause counted short; behind the start-up cover as many as a slice of
+// real time allows, with the same game time), the render-scale setting, the scene resolution's control with its
 // hysteresis, and the frame-time percentiles the window's measurement prints.
 
 #include <gtest/gtest.h>
@@ -15,6 +16,8 @@
 #include "engine/platform/HeadlessOutsideWorld.h"
 #include "engine/scene/Registry.h"
 #include "engine/store/MemoryStore.h"
+#include "game/register.h"
+#include "game/run/GamePlayHandler.h"
 
 namespace {
 
@@ -25,7 +28,7 @@ struct EmptyWorld {
   engine::World world{registry, store, outside, {CROSSTOWN_CONTENT_DIR, std::filesystem::temp_directory_path(), 1}};
 };
 
-TEST(FrameLoop, RealTimeBecomesWholeStepsAtMostFiveAFrameAndALongPauseCountsShort) {
+TEST(FrameLoop, RealTimeBecomesWholeStepsAndALongPauseCountsShort) {
   EmptyWorld w;
   app::FrameLoop loop(w.world);
   EXPECT_EQ(loop.beginFrame(10.0), 0.0);  // the first frame has no time before it
@@ -36,13 +39,81 @@ TEST(FrameLoop, RealTimeBecomesWholeStepsAtMostFiveAFrameAndALongPauseCountsShor
   const auto feed = [&] { ++fed; };
   EXPECT_EQ(loop.advance(0.01, 0.0, feed), 0);  // less than a step: kept for the next frame
   EXPECT_EQ(loop.advance(0.01, 0.0, feed), 1);
-  // A slow frame: five steps, and the time beyond them is dropped, not caught up later.
+  // A hiccup: the longest frame's worth of steps, and the time beyond is dropped, not caught up later.
   EXPECT_EQ(loop.advance(1.0, 0.0, feed), app::FrameLoop::kMaxStepsPerFrame);
   EXPECT_EQ(loop.advance(0.0, 0.0, feed), 1);
   EXPECT_EQ(loop.advance(0.0, 0.0, feed), 0);
-  EXPECT_EQ(fed, 7);
-  EXPECT_EQ(w.world.time().frameCount, 7u);
+  EXPECT_EQ(fed, 2 + app::FrameLoop::kMaxStepsPerFrame);
+  EXPECT_EQ(w.world.time().frameCount, static_cast<unsigned>(fed));
   EXPECT_FALSE(loop.covering());
+  EXPECT_FALSE(loop.startingUp());  // no game scene, no start-up
+  EXPECT_EQ(loop.startUpProgress(), 1.0f);
+}
+
+TEST(FrameLoop, ASustainedLowFrameRateKeepsGameTimeReal) {
+  for (const double fps : {60.0, 30.0, 12.0, 8.0, 4.0}) {
+    EmptyWorld w;
+    app::FrameLoop loop(w.world);
+    double now = 0.0;
+    loop.beginFrame(now);
+    for (int frame = 0; frame < 10 * fps; ++frame) {
+      now += 1.0 / fps;
+      loop.advance(loop.beginFrame(now), now, nullptr);
+    }
+    EXPECT_NEAR(w.world.time().frameCount * app::FrameLoop::kStep, 10.0, 2 * app::FrameLoop::kStep) << fps << " fps";
+  }
+}
+
+// The game scene from its first frame, as a player's start would have it.
+struct GameStart {
+  engine::Registry registry;
+  engine::MemoryStore store;
+  engine::HeadlessOutsideWorld outside;
+  std::unique_ptr<engine::World> world;
+  GameStart() {
+    game::registerGameTypes(registry);
+    world = std::make_unique<engine::World>(registry, store, outside,
+                                            engine::WorldConfig{CROSSTOWN_CONTENT_DIR, std::filesystem::temp_directory_path(), 3});
+    world->loadScene(1);
+  }
+  bool coverUp() const {
+    const auto run = world->findObjectOfType<game::GamePlayHandler>();
+    return run && run->tapToStart->activeInHierarchy();
+  }
+};
+
+TEST(FrameLoop, BehindTheStartUpCoverStepsRunAsFastAsTheyCanWithTheSameGameTime) {
+  // The start-up stepped one frame at a time, as headless: the frame at which the cover goes.
+  GameStart plain;
+  ASSERT_TRUE(plain.coverUp());
+  while (plain.coverUp() && plain.world->time().frameCount < 5000) plain.world->step(app::FrameLoop::kStep);
+  const auto coverGoneAt = plain.world->time().frameCount;
+  ASSERT_LT(coverGoneAt, 5000u);
+
+  GameStart fast;
+  app::FrameLoop loop(*fast.world);
+  double now = 100.0;
+  loop.beginFrame(now);
+  int drawn = 0;
+  float progress = 0.0f;
+  while (loop.startingUp()) {
+    const float before = loop.startUpProgress();
+    EXPECT_GE(before, progress) << "the cover's progress only goes forward";
+    progress = before;
+    EXPECT_LT(before, 1.0f);
+    // Real time hardly moves between drawn frames; the steps do not wait for it.
+    now += 0.001;
+    loop.advance(loop.beginFrame(now), now, nullptr);
+    ASSERT_LT(++drawn, 5000);
+  }
+  EXPECT_EQ(fast.world->time().frameCount, coverGoneAt) << "the cover goes after the same steps";
+  EXPECT_LT(drawn * 4, static_cast<int>(coverGoneAt)) << "far fewer drawn frames than steps";
+  EXPECT_EQ(loop.startUpProgress(), 1.0f);
+  // After the cover, real time again: a frame of 1/60 s is one step.
+  const auto after = fast.world->time().frameCount;
+  now += 1.0 / 60.0;
+  loop.advance(loop.beginFrame(now), now, nullptr);
+  EXPECT_LE(fast.world->time().frameCount - after, 1u);
 }
 
 TEST(ResolutionControl, TheSettingIsAutoOrAPlainNumberFromHalfToOne) {

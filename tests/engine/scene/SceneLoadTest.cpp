@@ -1,4 +1,5 @@
-// Background scene loads: progress in slices, held activation at exactly 0.9, replacement of the
+// Background scene loads: progress in slices (a fixed count of objects, or a time budget per
+// frame), held activation at exactly 0.9, replacement of the
 // running scene in the frame after the release, and a bad file ending the load with an error line.
 
 #include "tests/engine/EngineTest.h"
@@ -66,6 +67,35 @@ TEST_F(SceneLoadTest, HeldActivationStopsAtExactlyNineTenthsThenTheSceneIsReplac
   const auto j = take();
   EXPECT_NE(std::find(j.begin(), j.end(), "old.onDestroy"), j.end());
   EXPECT_NE(std::find(j.begin(), j.end(), "new.onCreate"), j.end());
+}
+
+// Without a budget the slices are counted in objects, the same on every machine; with one, a frame
+// builds for as long as its budget allows.
+TEST_F(SceneLoadTest, ATimeBudgetBuildsAsMuchAsFitsInAFrame) {
+  struct Case {
+    double budget;
+    int buildingFrames;  // frames after the one that parses until the held 0.9
+  };
+  for (const Case c : {Case{0.0, 3}, Case{60.0, 1}}) {
+    world->loadScene(0);
+    frame();
+    world->setSceneLoadBudget(c.budget);
+    auto load = world->loadSceneAsync(1);
+    load->allowSceneActivation = false;
+    frame();
+    EXPECT_EQ(load->progress(), 0.0f) << "the first slice reads and parses";
+    int frames = 0;
+    while (load->progress() < 0.9f && frames < 100) {
+      frame();
+      ++frames;
+    }
+    EXPECT_EQ(frames, c.buildingFrames) << "budget " << c.budget << " s: 401 objects";
+    load->allowSceneActivation = true;
+    frame();
+    frame();
+    EXPECT_TRUE(load->isDone());
+    world->setSceneLoadBudget(0.0);
+  }
 }
 
 TEST_F(SceneLoadTest, ABadSceneEndsTheLoadWithOneErrorLineAndKeepsTheRunningScene) {
