@@ -318,7 +318,9 @@ test("taps on Play and on the canvas start a run that scores; the crash pays the
     await page.waitForTimeout(350);
     if (Number((await element(page, RUN_SCORE)).text) >= 1) sawScore = true;
   }
-  assert.ok(sawScore, "the score went up during the run");
+  // The run's score stays on the HUD behind the crash's dialog (seen rising, too, unless the last
+  // waypoint and the crash came between two looks).
+  assert.equal(Number((await element(page, RUN_SCORE)).text), best, `the HUD shows the run's score (seen rising: ${sawScore})`);
   assert.ok(best >= 1, `the best score is the run's score, got ${best}`);
   assert.equal(await store(page, "UserCash"), best, "the run's score is paid as cash to a new player");
   assert.equal(await page.evaluate(() => localStorage.getItem("crosstown/BestScore")), `i:${best}`);
