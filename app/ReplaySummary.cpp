@@ -63,8 +63,8 @@ void ReplaySummary::print(const engine::ReplayRecord& r, const std::string& labe
     out << "no frames\n";
     return;
   }
-  std::snprintf(line, sizeof line, "recorded: %.2f s in %zu frames, %.2f s to %.2f s of the run's clock\n", r.span(),
-                r.frames.size(), r.frames.front().time, r.frames.back().time);
+  std::snprintf(line, sizeof line, "recorded: %.2f s in %zu frame%s, %.2f s to %.2f s of the run's clock\n", r.span(),
+                r.frames.size(), r.frames.size() == 1 ? "" : "s", r.frames.front().time, r.frames.back().time);
   out << line;
   const engine::RecordedFrame& last = r.frames.back();
   out << "bus: " << nameOr(r, last.subject.object, "object") << "\n";

@@ -40,7 +40,7 @@ struct RecordedBody {
 /// One recorded frame.
 struct RecordedFrame {
   /// Most objects kept beside the subject in one frame (the nearest first).
-  static constexpr std::size_t kMaxNear = 12;
+  static constexpr std::size_t kMaxNear = 8;
   /// Bits of `events`.
   static constexpr std::uint32_t kTap = 1;  ///< a tap sent the subject on in this frame
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/World.h"
+#include "engine/nav/PathFollower.h"
 #include "engine/replay/BoxGap.h"
 #include "engine/store/ProgressStore.h"
 #include "game/run/GamePlayHandler.h"
@@ -65,7 +66,7 @@ bool CrashRecorder::findRun(engine::World& world) {
   return handler_ && car_;
 }
 
-void CrashRecorder::lookOverTraffic() {
+void CrashRecorder::lookOverTraffic(bool everything) {
   const std::vector<engine::Ref<EnemyScript>>& list = handler_->myEnemyScript;
   // The list is gathered anew now and then; one gathered into the same storage shows by a wave
   // that no longer starts with the vehicle it started with.
@@ -81,18 +82,46 @@ void CrashRecorder::lookOverTraffic() {
       engine::GameObject* parent = e ? e->gameObject().parent() : nullptr;
       if (waves_.empty() || waves_.back().parent.get() != parent) waves_.push_back({parent, n, n, e});
       waves_.back().end = n + 1;
+      if (!e) continue;
+      KnownShape& known = shapes_[n];
+      known.object = e->gameObject().id().serial;
+      if (const auto* path = e->gameObject().getComponent<engine::PathFollower>(); path && !path->points.empty()) {
+        known.hasPath = true;
+        known.path = {path->points[0], path->points[0]};
+        for (const glm::vec3& p : path->points) {
+          known.path.min = glm::min(known.path.min, p);
+          known.path.max = glm::max(known.path.max, p);
+        }
+      }
     }
   }
   sinceLook_ = 0;
   followedCount_ = 0;
   const glm::vec3 bus = car_->gameObject().position();
+  if (glm::distance(bus, busAtLook_) > kBusReach) everything = true;
+  busAtLook_ = bus;
   for (const Wave& wave : waves_) {
     if (const engine::GameObject* parent = wave.parent.get(); parent && !parent->activeInHierarchy()) continue;
     for (std::size_t n = wave.begin; n < wave.end; ++n) {
+      KnownShape& known = shapes_[n];
+      if (known.skip > 0 && !everything) {
+        --known.skip;
+        continue;
+      }
+      // A vehicle that keeps to a path far from the bus cannot come near before the bus has
+      // driven that far: it is left out of the looks until then (shown or hidden, it stays on
+      // its path). The look of a crash takes every vehicle wherever it is.
+      if (known.hasPath && !everything) {
+        const glm::vec3 outside = glm::max(glm::vec3(0.0f), glm::max(known.path.min - bus, bus - known.path.max));
+        const float gap = glm::length(outside) - kScanRadius;
+        known.skip = gap > 0.0f ? std::min(40, static_cast<int>(gap / kBusReach)) : 0;
+        if (gap > 0.0f) continue;
+      }
       const engine::Ref<EnemyScript>& hazard = list[n];
       const EnemyScript* e = hazard.get();
       if (!e || !e->gameObject().activeInHierarchy()) continue;
-      const glm::vec3 d = e->gameObject().position() - bus;
+      const engine::GameObject& o = e->gameObject();
+      const glm::vec3 d = o.position() - bus;
       const float d2 = glm::dot(d, d);
       if (!(d2 <= kScanRadius * kScanRadius)) continue;
       std::size_t slot = followedCount_;
@@ -104,9 +133,11 @@ void CrashRecorder::lookOverTraffic() {
       } else {
         ++followedCount_;
       }
-      KnownShape& known = shapes_[n];
-      if (known.object != e->gameObject().id().serial)
-        known = {e->gameObject().id().serial, engine::TrackedShape::of(e->gameObject())};
+      if (!known.measured || known.object != o.id().serial) {
+        known.object = o.id().serial;
+        known.measured = true;
+        known.shape = engine::TrackedShape::of(o);
+      }
       followed_[slot] = {hazard, &known.shape, d2};
     }
   }
@@ -116,8 +147,15 @@ void CrashRecorder::afterStep(engine::World& world) {
   // A paused frame moves nothing: it would only push real history out of the ring.
   if (world.time().deltaTime <= 0.0f) return;
   ++sinceLook_;
-  // Every other frame is recorded, and the frame of a crash.
-  const bool due = ++sinceRecorded_ >= kStepsPerFrame;
+  // Every other frame is recorded, and the frame of a crash. In between, the dialogs are looked
+  // at only once a crash has stopped the progress bar (the hazard does that first, in the frame
+  // of the crash), so an ordinary frame costs a flag.
+  if (++sinceRecorded_ < kStepsPerFrame) {
+    if (crashShown_ || CarClass::isProgressBar) return;
+    const GamePlayHandler* run = handler_.get();
+    if (!run || !(shown(run->ReviveDialouge) || shown(run->failDialouge))) return;
+  }
+  sinceRecorded_ = 0;
   if (!findRun(world)) {
     crashShown_ = false;
     return;
@@ -126,8 +164,6 @@ void CrashRecorder::afterStep(engine::World& world) {
   const bool crash = shown(run.ReviveDialouge) || shown(run.failDialouge);
   const bool crashed = crash && !crashShown_;
   crashShown_ = crash;
-  if (!due && !crashed) return;
-  sinceRecorded_ = 0;
   // A tap raises the waypoint index and sets the bus under way (a restart lowers it, a revive
   // steps it back, both with the bus standing).
   const std::uint32_t events = CarClass::i != lastWaypoint_ && CarClass::isTap ? engine::RecordedFrame::kTap : 0;
@@ -136,7 +172,7 @@ void CrashRecorder::afterStep(engine::World& world) {
   // touched the bus, however it got there.
   if (crashed || sinceLook_ >= kScanFrames || run.myEnemyScript.data() != lookedAtList_ ||
       run.myEnemyScript.size() != lookedAtSize_)
-    lookOverTraffic();
+    lookOverTraffic(crashed);
   const engine::GameObject& bus = car_->gameObject();
   const glm::vec3 at = bus.position();
   if (recorder_.size() > 0 && glm::distance(at, lastBus_) > kJump) recorder_.clear();

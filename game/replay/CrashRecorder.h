@@ -34,7 +34,7 @@ class GamePlayHandler;
 class CrashRecorder : public engine::StepWatcher {
  public:
   /// World units around the bus within which traffic is recorded.
-  static constexpr float kRadius = 30.0f;
+  static constexpr float kRadius = 24.0f;
   /// Frames of the world per recorded frame, and the recorded frames kept (3 seconds).
   static constexpr int kStepsPerFrame = 2;
   static constexpr std::size_t kFrames = 3 * engine::Time::kStepsPerSecond / kStepsPerFrame;
@@ -48,6 +48,8 @@ class CrashRecorder : public engine::StepWatcher {
   static constexpr float kJump = 8.0f;
   /// Most vehicles followed between two looks.
   static constexpr std::size_t kMaxFollowed = 48;
+  /// Farthest the bus drives between two looks (it glides at well under 40 units a second).
+  static constexpr float kBusReach = 20.0f;
 
   CrashRecorder();
   ~CrashRecorder() override;
@@ -102,13 +104,21 @@ class CrashRecorder : public engine::StepWatcher {
     std::size_t begin = 0, end = 0;
     const EnemyScript* first = nullptr;  // the vehicle at `begin` when the waves were made
   };
-  // A vehicle's box relative to its pose, measured the first time it comes near.
+  // What is known of a vehicle of the list: its box relative to its pose, measured the first
+  // time it comes near, and the box round its whole path (it is never outside it), which tells
+  // how many looks it can be left out of while the bus is far from that box.
   struct KnownShape {
     std::uint64_t object = 0;
+    bool measured = false;
     engine::TrackedShape shape;
+    bool hasPath = false;
+    engine::Aabb path;
+    int skip = 0;  // looks to leave it out of
   };
   bool findRun(engine::World& world);
-  void lookOverTraffic();
+  /// Looks over the traffic for the vehicles near the bus; `everything`: none left out (a crash,
+  /// or the bus moved farther than a look allows for).
+  void lookOverTraffic(bool everything);
   void freeze();
 
   engine::World* world_ = nullptr;
@@ -127,6 +137,7 @@ class CrashRecorder : public engine::StepWatcher {
   std::size_t lookedAtSize_ = 0;
   int lastWaypoint_ = 0;
   glm::vec3 lastBus_{0.0f};                      // where the bus was in the last recorded frame
+  glm::vec3 busAtLook_{0.0f};                    // ... and at the last look over the traffic
   int sinceRecorded_ = kStepsPerFrame;           // world frames since the last recorded one
   bool crashShown_ = false;
   bool viewOn_ = true;
