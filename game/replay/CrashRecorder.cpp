@@ -100,22 +100,26 @@ void CrashRecorder::lookOverTraffic(bool everything) {
   const glm::vec3 bus = car_->gameObject().position();
   if (glm::distance(bus, busAtLook_) > kBusReach) everything = true;
   busAtLook_ = bus;
+  ++looks_;
+  if (everything) lastFullLook_ = looks_;
   for (const Wave& wave : waves_) {
     if (const engine::GameObject* parent = wave.parent.get(); parent && !parent->activeInHierarchy()) continue;
     for (std::size_t n = wave.begin; n < wave.end; ++n) {
       KnownShape& known = shapes_[n];
-      if (known.skip > 0 && !everything) {
-        --known.skip;
-        continue;
-      }
+      // Left out until a look that has not come yet, counted from a look since the last one that
+      // took everything (a count from where the bus stood before it was put elsewhere is void).
+      if (known.skipSet >= lastFullLook_ && looks_ < known.skipUntil) continue;
       // A vehicle that keeps to a path far from the bus cannot come near before the bus has
       // driven that far: it is left out of the looks until then (shown or hidden, it stays on
       // its path). The look of a crash takes every vehicle wherever it is.
       if (known.hasPath && !everything) {
         const glm::vec3 outside = glm::max(glm::vec3(0.0f), glm::max(known.path.min - bus, bus - known.path.max));
         const float gap = glm::length(outside) - kScanRadius;
-        known.skip = gap > 0.0f ? std::min(40, static_cast<int>(gap / kBusReach)) : 0;
-        if (gap > 0.0f) continue;
+        if (gap > 0.0f) {
+          known.skipSet = looks_;
+          known.skipUntil = looks_ + 1 + std::min(40, static_cast<int>(gap / kBusReach));
+          continue;
+        }
       }
       const engine::Ref<EnemyScript>& hazard = list[n];
       const EnemyScript* e = hazard.get();

@@ -113,7 +113,7 @@ class CrashRecorder : public engine::StepWatcher {
     engine::TrackedShape shape;
     bool hasPath = false;
     engine::Aabb path;
-    int skip = 0;  // looks to leave it out of
+    long long skipSet = -1, skipUntil = 0;  // left out of the looks [skipSet, skipUntil)
   };
   bool findRun(engine::World& world);
   /// Looks over the traffic for the vehicles near the bus; `everything`: none left out (a crash,
@@ -138,6 +138,8 @@ class CrashRecorder : public engine::StepWatcher {
   int lastWaypoint_ = 0;
   glm::vec3 lastBus_{0.0f};                      // where the bus was in the last recorded frame
   glm::vec3 busAtLook_{0.0f};                    // ... and at the last look over the traffic
+  long long looks_ = 0;                          // looks over the traffic so far
+  long long lastFullLook_ = 0;                   // the last of them that left nothing out
   int sinceRecorded_ = kStepsPerFrame;           // world frames since the last recorded one
   bool crashShown_ = false;
   bool viewOn_ = true;
