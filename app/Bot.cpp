@@ -176,6 +176,87 @@ void Bot::observeTraffic() {
   }
 }
 
+void Bot::observeBus() {
+  auto car = firstLive(index_.cars);
+  if (!car) {
+    bus_.turn = ~std::uint64_t{0};
+    return;
+  }
+  const glm::vec3 p = car->gameObject().position();
+  const bool consecutive = bus_.turn + 1 == iteration_;
+  bus_.before = consecutive ? bus_.at : p;
+  bus_.moved = consecutive && p != bus_.at;
+  bus_.at = p;
+  bus_.turn = iteration_;
+  engine::GameObject* route = car->Targets.get();
+  if (route != bus_.route.get()) {  // a new run's road: the bus stands before its first waypoint
+    bus_.route = route;
+    bus_.heading = -1;
+    bus_.arrived = true;
+    bus_.settling = false;
+    bus_.moved = false;  // put back at the start, not gliding
+  }
+  if (!route) return;
+  const int count = static_cast<int>(route->childCount());
+  auto waypoint = [&](int k) { return route->child(static_cast<std::size_t>(k)).position(); };
+  if (bus_.moved) {
+    // It glides straight at its waypoint, covering the same share of the way left every frame,
+    // and drives the waypoints in order: the one it was driving to (again, after a revive) or
+    // the next. Of those lying in the direction it moved, the one whose distance fits the share
+    // seen before (two waypoints on one straight line lie in the same direction).
+    const glm::vec3 step = p - bus_.before;
+    const float moved = glm::length(step);
+    int best = -1;
+    float bestMiss = std::numeric_limits<float>::infinity();
+    for (const int k : {bus_.heading, bus_.heading + 1}) {
+      if (k < 0 || k >= count) continue;
+      const glm::vec3 way = waypoint(k) - bus_.before;
+      const float left = glm::length(way);
+      if (left <= 0.0f || moved > left || glm::dot(step, way) < 0.999f * moved * left) continue;
+      const float miss = bus_.glide > 0.0f ? std::abs(moved / left - bus_.glide) : static_cast<float>(k - bus_.heading);
+      // A step that is no glide's share of the way to it (a bus at rest on its waypoint, moved by
+      // the last bits of its rounding) tells nothing.
+      if (bus_.glide > 0.0f && miss > 0.05f * bus_.glide) continue;
+      if (miss < bestMiss) {
+        bestMiss = miss;
+        best = k;
+      }
+    }
+    if (best >= 0) {
+      bus_.settling = true;
+      if (best != bus_.heading) {
+        bus_.heading = best;
+        bus_.arrived = false;
+      }
+      const float left = glm::distance(waypoint(best), bus_.before);
+      if (left > 1.0f) bus_.glide = moved / left;
+    }
+  }
+  if (bus_.heading >= 0 && bus_.heading < count &&
+      glm::distance(p, waypoint(bus_.heading)) < game::CarClass::kArriveDistance)
+    bus_.arrived = true;
+  // A crash stops the bus where it is: revived, it stands there until the next tap.
+  if (bus_.settling && !bus_.moved) {
+    const Place place = look();
+    if (place == Place::Revive || place == Place::Failed) bus_.settling = false;
+  }
+}
+
+bool Bot::busTakesTaps() const {
+  if (bus_.turn != iteration_ || !bus_.route) return false;
+  // Not under a crash's dialog, and not at the end of the road (no waypoint left to drive to).
+  if (auto handler = firstLive(index_.handlers); handler && (visible(handler->ReviveDialouge) || visible(handler->failDialouge)))
+    return false;
+  if (nextWaypoint() >= static_cast<int>(bus_.route->childCount())) return false;
+  return !bus_.moved || bus_.arrived;
+}
+
+int Bot::labelNumber(const std::string& text) {
+  const std::size_t digits = text.find_first_of("0123456789");
+  if (digits == std::string::npos) return 0;
+  return std::atoi(text.c_str() + digits);
+}
+
 void Bot::takeLook() {
   look_.taken = true;
   look_.traffic.clear();
@@ -198,7 +279,7 @@ void Bot::newTemper() {
 bool Bot::legIsClear(const Look& look, float room) {
   auto car = firstLive(index_.cars);
   if (!car || !car->Targets) return false;
-  const int next = game::CarClass::i + 1;
+  const int next = nextWaypoint();
   if (next < 0 || next >= static_cast<int>(car->Targets->childCount())) return false;
   const glm::vec3 target = car->Targets->child(static_cast<std::size_t>(next)).position();
   auto* busBox = car->gameObject().getComponent<engine::BoxCollider>();
@@ -207,11 +288,16 @@ bool Bot::legIsClear(const Look& look, float room) {
   bus.half += glm::vec3(room);
   const glm::vec3 start = car->gameObject().position();
   const glm::vec3 offset = bus.centre - start;  // the box's centre relative to the bus's origin
-  const float t = std::clamp(kDt * car->speed, 0.0f, 1.0f);
+  // The share of its way the bus glides per frame, as seen; until it has been seen gliding, that of
+  // a bus that covers its way in about a second.
+  const float t = std::clamp(bus_.glide > 0.0f ? bus_.glide : kDt, 0.0f, 1.0f);
 
   // Only vehicles whose sweep over the next seconds can reach the bus's way are worth following.
   const glm::vec3 reach(glm::length(bus.half));
-  const glm::vec3 endAt = game::CarClass::isTap && car->endMarker ? car->endMarker->position() : start;
+  // Left alone, a bus that set off settles onto its waypoint; one that crashed, or stands at the
+  // start, stays where it is.
+  const glm::vec3 endAt =
+      bus_.settling ? car->Targets->child(static_cast<std::size_t>(bus_.heading)).position() : start;
   const glm::vec3 wayMin = glm::min(glm::min(start, target), endAt) + offset - reach;
   const glm::vec3 wayMax = glm::max(glm::max(start, target), endAt) + offset + reach;
   // Centres farther apart than the bus's half sizes plus a vehicle's half edges cannot overlap
@@ -274,7 +360,7 @@ bool Bot::legIsClear(const Look& look, float room) {
   glm::vec3 at = start;
   for (int k = 1, settled = 0; k < kGlideFrames && settled < 30; ++k) {
     at += (target - at) * t;
-    if (glm::distance(at, target) < 4.0f) ++settled;
+    if (glm::distance(at, target) < game::CarClass::kArriveDistance) ++settled;
     glide_.push_back(at + offset);
   }
   if (!meets(glide_)) return true;
@@ -345,11 +431,11 @@ void Bot::actInGarage() {
     }
     return;
   }
-  const int cash = storedInt(game::kUserCash);
+  // What the garage shows: the cash, and for a locked bus its price.
+  const int cash = labelNumber(garage->cashText->text);
   const int bus = garage->currentBus;
-  // The price label shows what the bus costs; the bot reads the same number from the garage.
   const bool locked = visible(garage->BuyButton);
-  if (locked && bus < static_cast<int>(garage->busPrices.size()) && garage->busPrices[static_cast<std::size_t>(bus)] <= cash) {
+  if (locked && !garage->BusPriceText->text.empty() && labelNumber(garage->BusPriceText->text) <= cash) {
     press("BuyButtonClicked");
     return;
   }
@@ -383,13 +469,12 @@ void Bot::actInChest() {
 void Bot::actInRun() {
   // At the finish of the road there is nothing left to drive: back to the menu.
   auto car = firstLive(index_.cars);
-  if (car && car->Targets && game::CarClass::i + 1 >= static_cast<int>(car->Targets->childCount()) &&
-      game::CarClass::Distance < 4.0f) {
+  if (car && car->Targets && bus_.heading + 1 >= static_cast<int>(car->Targets->childCount()) && bus_.arrived) {
     noteRunEnd();
     press("HomebuttonClicked");
     return;
   }
-  if (!game::CarClass::isTapClick) {  // under way: nothing to judge until the next stop
+  if (!busTakesTaps()) {  // under way: nothing to judge until the next stop
     wasReady_ = false;
     look_.taken = false;
     return;
@@ -464,12 +549,15 @@ void Bot::act() {
       break;
     case Place::Failed: {
       if (press("notEnoughDiamondsOk")) break;
-      const int diamonds = storedInt(game::kDiamond);
-      if (!diamondTried_ && diamonds >= 10 && std::uniform_real_distribution<float>(0, 1)(rng_) < 0.4f) {
+      // The fail dialog shows the diamonds in hand.
+      const auto handler = firstLive(index_.handlers);
+      const int diamonds = handler ? labelNumber(handler->DiamondTextfailDialouge->text) : 0;
+      if (!diamondTried_ && diamonds >= game::GamePlayHandler::kRevivePrice &&
+          std::uniform_real_distribution<float>(0, 1)(rng_) < 0.4f) {
         diamondTried_ = true;
         if (press("give3DiamondToReviveButtonClicked")) {
           ++report_.revivesByDiamonds;
-          spentDiamonds_ += 10;
+          spentDiamonds_ += game::GamePlayHandler::kRevivePrice;
           crashNoted_ = false;
         }
         break;
@@ -492,11 +580,12 @@ BotReport Bot::play(int runs, std::uint64_t maxFrames) {
   int settle = engine::Time::kStepsPerSecond * 6;  // the loading screen and the start-up attract sequence play first
   while (report_.runs < runs && report_.frames < maxFrames) {
     refreshIndex();
+    observeBus();
     // The traffic is watched while the bus stands, on the turns that act and the ones just
     // before (for its speed).
     const bool acts = settle == 0 && reactionFrames_ == 0;
     const bool actsNext = (settle == 0 && reactionFrames_ <= 1) || (settle == 1 && reactionFrames_ == 0);
-    if ((acts || actsNext) && game::CarClass::isTapClick) observeTraffic();
+    if ((acts || actsNext) && busTakesTaps()) observeTraffic();
     if (settle > 0) --settle;
     else if (reactionFrames_ > 0) --reactionFrames_;
     else act();

@@ -1,10 +1,20 @@
 #pragma once
 // Bot: a careful player for balancing the level design. It plays through the same inputs a
 // player has — pointer presses on the buttons it can see and the Space tap — and decides from what
-// a player can see: where the visible vehicles are and where they are heading, where the bus is
-// and the next waypoint of the road. It presses Play, taps when the next leg looks clear of
-// traffic, revives by video when offered (and sometimes by diamonds), restarts, sometimes visits
-// the garage to buy the next bus it can afford, and collects the daily chest.
+// a player can see: where the visible vehicles are and how fast they move (from where it saw them
+// a frame apart), where the bus is, which waypoint of the road it is driving to and how fast it
+// glides (from where it saw the bus a frame apart), whether the bus takes a tap (it stands, or
+// has come within the game's arrival distance of its waypoint), the buttons and dialogs on the
+// screen and the numbers on their labels (diamonds on the fail dialog, cash and prices in the
+// garage). It presses Play, taps when the next leg looks clear of traffic, revives by video when
+// offered (and sometimes by diamonds, when the fail dialog shows at least a revive's price),
+// restarts, sometimes visits the garage to buy the next bus it can afford, and collects the daily
+// chest. The game's own numbers (the arrival distance, the revive's price) come from the game's
+// constants.
+//
+// It finds what it looks at through the scene: the buttons by the method they call, the dialogs
+// and the route's waypoint group through the scripts' references to them, the garage's page and
+// the bus it drives (as a player remembers it) from the garage script and the store.
 //
 // It is careful, not perfect: it judges a gap from a look it took a moment earlier and makes up
 // for only part of that moment, its tap lands a little after it decides, the room it wants
@@ -94,6 +104,18 @@ class Bot {
     bool hasParent = false;
     std::vector<Vehicle> vehicles;
   };
+  // What the bot has seen of the bus: where it stood at its last two sightings (a frame apart),
+  // the waypoint it was seen driving to, and whether it has come within the arrival distance.
+  struct BusSight {
+    std::uint64_t turn = ~std::uint64_t{0};  // turn of the last sighting
+    glm::vec3 at{0.0f}, before{0.0f};
+    bool moved = false;                       // it moved between the last two sightings
+    engine::Ref<engine::GameObject> route;    // the waypoint group it drives (new at each restart)
+    int heading = -1;                         // index of the waypoint it was seen driving to
+    bool arrived = true;                      // ... and it has come within the arrival distance
+    bool settling = false;                    // it set off for that waypoint and has not crashed since
+    float glide = 0.0f;                       // share of the remaining way it covers per frame (0: not seen yet)
+  };
   // A vehicle seen this turn.
   struct Live {
     const Vehicle* vehicle;
@@ -158,6 +180,15 @@ class Bot {
   /// the next frame's input phase gives it to the button on top.
   void touch(std::optional<glm::vec2> point);
   void observeTraffic();
+  /// Looks at the bus: where it is, whether it moved, which waypoint it drives to, how fast.
+  void observeBus();
+  /// The bus takes a tap, as the screen shows it: it stands, or it has come within the arrival
+  /// distance of the waypoint it drove to.
+  bool busTakesTaps() const;
+  /// Index of the waypoint the next tap sends the bus to.
+  int nextWaypoint() const { return bus_.arrived ? bus_.heading + 1 : bus_.heading; }
+  /// The number a counter label shows (" 40" or "40"); 0 for a label without one.
+  static int labelNumber(const std::string& text);
   /// Gathers the scene index again when the scene's roots have changed since the last look.
   void refreshIndex();
   template <class T>
@@ -177,6 +208,7 @@ class Bot {
   std::uint64_t liveBefore_ = ~std::uint64_t{0};  // the turn of the one before it
   std::vector<Follow> follow_;         // reused by legIsClear
   std::vector<glm::vec3> glide_, stay_; // reused by legIsClear: the bus box's centre frame by frame
+  BusSight bus_;
   Look look_;
   Temper temper_;
   bool tapDue_ = false;                // decided to go: the tap lands when the reaction is over
