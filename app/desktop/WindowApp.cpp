@@ -298,7 +298,8 @@ void WindowApp::press(glm::vec2 windowPoint) {
     if (AdOverlayView::hitsClose(reference)) loop_.closeAd(seconds());
     return;
   }
-  if (UiLayout::onLayout(reference)) world_.input().pointerPress(reference);
+  // Beside the layout is still the game: the click lands on the layout's nearest edge.
+  world_.input().pointerPress(UiLayout::clampToLayout(reference));
 }
 
 void WindowApp::handleKey(const SDL_KeyboardEvent& key, bool down) {
@@ -440,8 +441,8 @@ void WindowApp::drawWindow() {
   glViewport(0, 0, w, h);
   glClearColor(0.0f, 0.0f, 0.0f, 1.0f);  // the bars beside or above the layout
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  const ContentArea area = contentArea();
-  drawContent(area.target, area.layout, w, h, true);
+  // The 3D view and the full-screen panels cover the whole window; the layout is fitted inside it.
+  drawContent(DrawTarget{0, 0, 0, w, h}, contentArea().layout, w, h, true);
 }
 
 bool WindowApp::captureFrame(const std::filesystem::path& file, int factor, std::string& error) {

@@ -38,8 +38,9 @@ void UiView::draw(const std::vector<UiElement>& elements, const UiLayout& layout
       if (e.button && e.button->interactable && e.rect->contains(pointer.reference)) hovered = e.button;
 
   for (const UiElement& e : elements) {
-    const glm::vec2 center = layout.toTarget(e.center);
-    const glm::vec2 size = e.size * layout.scale;
+    const bool whole = UiLayout::coversLayout(e.center, e.size);  // a full-screen panel: to the screen's edges
+    const glm::vec2 center = whole ? layout.screen * 0.5f : layout.toTarget(e.center);
+    const glm::vec2 size = whole ? layout.screen : e.size * layout.scale;
     const float scale = layout.scale * e.scale;  // target pixels per reference pixel for this element
 
     if (e.image) {

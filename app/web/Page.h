@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include <glm/vec4.hpp>
+
 namespace app {
 
 class Page {
@@ -14,6 +16,9 @@ class Page {
   static void tell(const std::string& kind, const std::string& text = "");
   /// The query parameter `name` of the page's address ("?seed=4"), or "" when absent.
   static std::string option(const std::string& name);
+  /// The screen's safe insets (top, right, bottom, left) in CSS pixels: the edges a notch, rounded
+  /// corners or a home bar cover (the page's env(safe-area-inset-*)); zero on most screens.
+  static glm::vec4 safeInsets();
 };
 
 }  // namespace app

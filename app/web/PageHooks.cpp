@@ -117,7 +117,7 @@ EMSCRIPTEN_KEEPALIVE char* crosstown_hook_element(const char* path) {
       double cssWidth = 1.0, cssHeight = 1.0;
       emscripten_get_canvas_element_size(WebApp::kCanvas, &width, &height);
       emscripten_get_element_css_size(WebApp::kCanvas, &cssWidth, &cssHeight);
-      const UiLayout layout = UiLayout::fit(static_cast<float>(width), static_cast<float>(height));
+      const UiLayout layout = WebApp::canvasLayout();
       const glm::vec2 perCss(static_cast<float>(width / cssWidth), static_cast<float>(height / cssHeight));
       const glm::vec2 center = layout.toTarget(rect->center) / perCss;
       const glm::vec2 size = rect->size * layout.scale / perCss;

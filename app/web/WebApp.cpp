@@ -236,14 +236,26 @@ EM_BOOL WebApp::onContextLost(int, const void*, void* self) {
   return EM_TRUE;
 }
 
+UiLayout WebApp::canvasLayout() {
+  int width = 1, height = 1;
+  double cssWidth = 1.0, cssHeight = 1.0;
+  emscripten_get_canvas_element_size(kCanvas, &width, &height);
+  emscripten_get_element_css_size(kCanvas, &cssWidth, &cssHeight);
+  const glm::vec2 perCss(static_cast<float>(width / std::max(cssWidth, 1.0)), static_cast<float>(height / std::max(cssHeight, 1.0)));
+  const glm::vec4 safe = Page::safeInsets() * glm::vec4(perCss.y, perCss.x, perCss.y, perCss.x);
+  return UiLayout::fit(static_cast<float>(width), static_cast<float>(height), safe);
+}
+
 void WebApp::press(glm::vec2 pixels) {
   if (stopped_) return;
-  const glm::vec2 reference = UiLayout::fit(static_cast<float>(width_), static_cast<float>(height_)).toReference(pixels);
+  const glm::vec2 reference = canvasLayout().toReference(pixels);
   if (loop_.covering()) {
     if (AdOverlayView::hitsClose(reference)) closeAd();
     return;
   }
-  if (UiLayout::onLayout(reference)) world_.input().pointerPress(reference);
+  // Beside the layout is still the game: the tap lands on the layout's nearest edge (the run's
+  // tap area, a full-screen panel or a button flush with that edge).
+  world_.input().pointerPress(UiLayout::clampToLayout(reference));
 }
 
 // The back key: closes a full-screen ad, as on a phone; otherwise it is the game's.
@@ -304,14 +316,10 @@ void WebApp::drawContent(const DrawTarget& target, const UiLayout& layout) {
 void WebApp::draw() {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, width_, height_);
-  glClearColor(0.0f, 0.0f, 0.0f, 1.0f);  // the bars beside or above the layout
+  glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  const UiLayout layout = UiLayout::fit(static_cast<float>(width_), static_cast<float>(height_));
-  const int x = static_cast<int>(std::lround(layout.offset.x));
-  const int top = static_cast<int>(std::lround(layout.offset.y));
-  const int w = std::max(1, static_cast<int>(std::lround(layout.size.x)));
-  const int h = std::max(1, static_cast<int>(std::lround(layout.size.y)));
-  drawContent(DrawTarget{0, x, height_ - top - h, w, h}, layout);
+  // The 3D view and the full-screen panels cover the whole canvas; the layout sits in its safe area.
+  drawContent(DrawTarget{0, 0, 0, width_, height_}, canvasLayout());
 }
 
 void WebApp::frame() {

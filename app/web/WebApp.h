@@ -36,6 +36,8 @@ class WebApp {
  public:
   /// The canvas the page draws in, as a CSS selector.
   static constexpr const char* kCanvas = "#canvas";
+  /// How the UI's layout sits on the canvas now: fitted inside the screen's safe area.
+  static UiLayout canvasLayout();
 
   /// `world` has loaded build scene 0 with `outside`; both must outlive the app. With an
   /// adaptive `renderScale`, the 3D scene is drawn at less than the screen's resolution (down to

@@ -608,6 +608,46 @@ test("a damaged download says so, and a reload fetches the game afresh with the 
   await context.close();
 });
 
+test("on a tall phone screen the game fills every pixel, and a tap at the very bottom edge drives the bus", async () => {
+  const context = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
+  const page = await context.newPage();
+  await openMenu(page);
+  await tap(page, MENU_PLAY);
+  await shown(page, RUN_TAP);
+  await page.waitForTimeout(500);
+  // The strips where the layout would leave bars on a 390 x 844 screen: the 3D view fills them.
+  const strips = await page.evaluate(async (data) => {
+    const image = new Image();
+    image.src = "data:image/png;base64," + data;
+    await image.decode();
+    const canvas = Object.assign(document.createElement("canvas"), { width: image.width, height: image.height });
+    const g = canvas.getContext("2d");
+    g.drawImage(image, 0, 0);
+    const look = (y0, y1) => {
+      const { data: px } = g.getImageData(0, y0, image.width, y1 - y0);
+      let black = 0;
+      const colours = new Set();
+      for (let i = 0; i < px.length; i += 4) {
+        if (px[i] + px[i + 1] + px[i + 2] < 24) ++black;
+        colours.add((px[i] >> 4) << 8 | (px[i + 1] >> 4) << 4 | (px[i + 2] >> 4));
+      }
+      return { black: black / (px.length / 4), colours: colours.size };
+    };
+    const bar = Math.floor(image.height * 0.08);  // the fitted layout leaves 75 of 844 px at each end
+    return { top: look(0, bar), bottom: look(image.height - bar, image.height) };
+  }, (await page.screenshot()).toString("base64"));
+  for (const [where, strip] of Object.entries(strips)) {
+    assert.ok(strip.black < 0.05, `the ${where} strip is drawn, not a black bar: ${JSON.stringify(strip)}`);
+    assert.ok(strip.colours >= 8, `the ${where} strip shows the scene: ${JSON.stringify(strip)}`);
+  }
+  // A tap 5 px from the screen's bottom edge, below the layout: the bus sets off and scores (or crashes).
+  assert.equal((await element(page, RUN_SCORE)).text, "0");
+  await page.touchscreen.tap(195, 839);
+  await waitFor("the bus to reach its first waypoint or crash", async () =>
+    Number((await element(page, RUN_SCORE)).text) >= 1 || (await element(page, REVIVE_NO)).shown || (await element(page, FAIL_RESTART)).shown, 20);
+  await context.close();
+});
+
 test("a page that cannot draw says so instead of loading", async () => {
   const context = await browser.newContext({ viewport: { width: 360, height: 640 } });
   await context.addInitScript(() => {
