@@ -299,16 +299,17 @@ EOF
 code=$(SDL_AUDIODRIVER=no-such-driver play silent "$work/silent.txt" --size 800x600)
 [ "$code" = 0 ] || fail "without a sound device the game should run, got $code: $(tail -3 "$work/silent.err")"
 grep -q "silent" "$work/silent.out" || fail "the silent start is not told: $(head -3 "$work/silent.out")"
-grep -q "^visible /Canvas/MainMenuButtons false" "$work/silent.out" || fail "a finger on Play in a letterboxed window did not start a run"
-python3 - "$work/silent-data/letterbox.png" <<'PY' || fail "the layout is not letterboxed in a landscape window"
+grep -q "^visible /Canvas/MainMenuButtons false" "$work/silent.out" || fail "a finger on Play in a landscape window did not start a run"
+python3 - "$work/silent-data/letterbox.png" <<'PY' || fail "the 3D view does not fill a landscape window beside the layout"
 import sys
 from png import read_png, colours
 w, h, pix = read_png(sys.argv[1])
-# 720 x 1280 fitted into 800 x 600: 337.5 pixels wide in the middle, black bars beside it.
-bars = colours(lambda x, y: pix(x if x < 220 else x + 360, y), 440, h, 5)
+# 720 x 1280 fitted into 800 x 600 is 337.5 pixels wide in the middle; the 3D view fills the rest
+# of the window beside it (no black bars), the buttons stay on the layout.
+beside = colours(lambda x, y: pix(x if x < 220 else x + 360, y), 440, h, 5)
 middle = colours(lambda x, y: pix(240 + x, y), 320, h, 5)
-print(f"letterbox: {w}x{h}, bar colours {sorted(bars)[:3]}, {len(middle)} colours between", file=sys.stderr)
-sys.exit(0 if (w, h) == (800, 600) and bars == {(0, 0, 0)} and len(middle) > 100 else 1)
+print(f"beside the layout: {w}x{h}, {len(beside)} colours beside, {len(middle)} between", file=sys.stderr)
+sys.exit(0 if (w, h) == (800, 600) and (0, 0, 0) not in beside and len(beside) > 40 and len(middle) > 100 else 1)
 PY
 
 # ---- the inspector switches objects and components: the development camera ----------------
