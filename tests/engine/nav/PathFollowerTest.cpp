@@ -1,9 +1,12 @@
 // Waypoint motion: where a follower stands along its legs, how it wraps or drives back, which way
-// it faces on each leg, that it follows points changed while it runs, and pausing.
+// it faces on each leg, that it follows points changed while it runs (in code or by name), pausing,
+// and that followers keep their own progress as others come and go.
 
 #include "tests/engine/EngineTest.h"
 
 #include "engine/nav/PathFollower.h"
+#include "engine/scene/Registry.h"
+#include "engine/scene/Value.h"
 
 namespace engine::tests {
 namespace {
@@ -94,6 +97,53 @@ TEST_F(PathFollowerTest, APauseHoldsItForItsTimeOrUntilResumed) {
   p.resume();
   frame(1, 0.1f);
   EXPECT_NEAR(p.gameObject().position().x, held + 1.0f, 1e-3f);
+}
+
+// Moving followers share one packed array of lanes: hiding, destroying and copying move lanes in
+// and out of it, and every follower must keep its own progress, speed and pause through that.
+TEST_F(PathFollowerTest, FollowersComingAndGoingKeepTheirOwnProgress) {
+  PathFollower& a = follower({{0, 0, 0}, {100, 0, 0}}, 10.0f);
+  PathFollower& b = follower({{0, 0, 5}, {100, 0, 5}}, 20.0f);
+  PathFollower& c = follower({{0, 0, 9}, {100, 0, 9}}, 30.0f);
+  frame(1, 0.1f);
+  expectAt(a, {1, 0, 0}, "a moved");
+  a.gameObject().setActive(false);  // a's lane leaves; the last one takes its place
+  a.pause(0.0f);                    // said while hidden: it holds once shown again
+  frame(2, 0.1f);
+  expectAt(a, {1, 0, 0}, "a hidden stays");
+  expectAt(b, {2 + 4, 0, 5}, "b went on");
+  expectAt(c, {3 + 6, 0, 9}, "c went on at its own speed");
+  world->destroy(&b.gameObject());
+  frame(1, 0.1f);  // b moves once more, then goes at the end of the frame
+  a.gameObject().setActive(true);
+  frame(1, 0.1f);
+  expectAt(a, {1, 0, 0}, "a shown again, still paused");
+  EXPECT_TRUE(a.isPaused());
+  expectAt(c, {15, 0, 9}, "c unaffected by b's going");
+  a.resume();
+  GameObject& copy = world->instantiate(c.gameObject());
+  auto& c2 = *copy.getComponent<PathFollower>();
+  EXPECT_FLOAT_EQ(c2.distance(), 0.0f) << "a copy starts at its own start offset";
+  c.pause(0.0f);
+  frame(2, 0.1f);
+  expectAt(a, {3, 0, 0}, "a resumed from where it was");
+  expectAt(c, {15, 0, 9}, "c paused");
+  expectAt(c2, {6, 0, 9}, "its copy moves on its own");
+}
+
+// A field set by name (a scene file, the scenario runner's set) is followed like one set in code.
+TEST_F(PathFollowerTest, FieldsSetByNameAreFollowed) {
+  PathFollower& p = follower({{0, 0, 0}, {100, 0, 0}}, 10.0f);
+  frame(1, 0.1f);
+  const TypeInfo& info = *p.typeInfo();
+  info.field("speed")->set(p, Value(50.0f));
+  frame(1, 0.1f);
+  expectAt(p, {6, 0, 0}, "the new speed");
+  info.field("points")->setAt(p, 1, Value(glm::vec3(0, 0, 100)));
+  info.field("faceDirection")->set(p, Value(false));
+  frame(1, 0.1f);
+  expectAt(p, {0, 0, 11}, "the new lane");
+  expectFacing(p, {1, 0, 0}, "no longer turned to the new lane's way");
 }
 
 }  // namespace
