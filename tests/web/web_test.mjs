@@ -85,7 +85,7 @@ after(async () => {
 
 // A phone-shaped page. Nothing leaves this machine: every request but the site's is refused and
 // recorded (links the game opens land there).
-async function phone({ storage = true, vibrate = false, worklet = true } = {}) {
+async function phone({ storage = true, vibrate = false, worklet = true, locks = true } = {}) {
   const context = await browser.newContext({
     viewport: { width: 360, height: 640 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true,
   });
@@ -109,6 +109,7 @@ async function phone({ storage = true, vibrate = false, worklet = true } = {}) {
       Object.defineProperty(navigator, "vibrate", { value: (pattern) => { window.crosstownVibrations.push(pattern); return true; } });
     });
   if (!worklet) await context.addInitScript(() => { delete window.AudioWorkletNode; });
+  if (!locks) await context.addInitScript(() => { Object.defineProperty(navigator, "locks", { value: undefined }); });
   const page = await context.newPage();
   const problems = [];
   page.on("pageerror", (e) => problems.push(`page error: ${e.message}`));
@@ -547,8 +548,9 @@ test("on a slow phone (CPU 4x slower, slow 3G) a cold visit reaches the menu", a
   await context.close();
 });
 
-test("a second tab says the game is open elsewhere and writes nothing until it takes the game over", async () => {
-  const { context, page: first } = await phone();
+for (const locks of [true, false])
+test(`a second tab says the game is open elsewhere and writes nothing until it takes the game over (${locks ? "Web Locks" : "a page without Web Locks, as over plain http"})`, async () => {
+  const { context, page: first } = await phone({ locks });
   await openMenu(first);
   const items = (page) => page.evaluate(() => Object.fromEntries(Object.keys(localStorage).filter((k) => k.startsWith("crosstown/")).map((k) => [k, localStorage.getItem(k)])));
   const before = await items(first);
