@@ -44,11 +44,12 @@ std::string vec3Text(const glm::vec3& v) {
   return buf;
 }
 
-// Cuts `text` to fit `width` pixels, ending it with "..." when cut.
-std::string fitted(UiRenderer& ui, const std::string& text, float width, float px) {
-  if (ui.measure(text, px, false) <= width) return text;
+// Cuts `text` to fit `width` pixels, ending it with "..." when cut; measured in the face it is
+// drawn in (bold runs wider, so a bold line measured plain ran off a narrow window).
+std::string fitted(UiRenderer& ui, const std::string& text, float width, float px, bool bold) {
+  if (ui.measure(text, px, bold) <= width) return text;
   std::string cut = text;
-  while (!cut.empty() && ui.measure(cut + "...", px, false) > width) {
+  while (!cut.empty() && ui.measure(cut + "...", px, bold) > width) {
     cut.pop_back();
     while (!cut.empty() && (static_cast<unsigned char>(cut.back()) & 0xC0) == 0x80) cut.pop_back();
   }
@@ -198,7 +199,7 @@ void Inspector::draw(UiRenderer& ui, const engine::World& world, int width, int 
   for (const char* help : {"Inspector  F1 close, arrows select/fold, PgUp/PgDn, [ ] scroll",
                            "Enter object on/off, Tab component, E its on/off, O overdraw",
                            "F2 save the last crash's replay, R replay view on/off"}) {
-    ui.textLine(fitted(ui, help, w - 2 * margin, px), {margin, y}, px, true, heading);
+    ui.textLine(fitted(ui, help, w - 2 * margin, px, true), {margin, y}, px, true, heading);
     y += line;
   }
   y += line * 0.2f;
@@ -220,7 +221,7 @@ void Inspector::draw(UiRenderer& ui, const engine::World& world, int width, int 
     const std::string label = std::string(static_cast<std::size_t>(r.depth) * 2, ' ') + fold + o.name() +
                               (o.activeSelf() ? "" : "  (inactive)");
     const glm::vec4 color = !o.activeSelf() ? hidden : o.activeInHierarchy() ? text : dim;
-    ui.textLine(fitted(ui, label, w - 2 * margin, px), {margin, y}, px, false, color);
+    ui.textLine(fitted(ui, label, w - 2 * margin, px, false), {margin, y}, px, false, color);
     y += line;
   }
 
@@ -233,7 +234,7 @@ void Inspector::draw(UiRenderer& ui, const engine::World& world, int width, int 
     const std::string& l = lines[i];
     const bool isHeading = !l.empty() && (l[0] == '#' || l == "Class-level flags");
     if (l.rfind("#> ", 0) == 0) ui.rect({w * 0.5f, y - px * 0.35f}, {w - margin, line}, {0.25f, 0.35f, 0.6f, 0.85f}, 3.0f);
-    ui.textLine(fitted(ui, l, w - 2 * margin, px), {margin, y}, px, isHeading, isHeading ? heading : text);
+    ui.textLine(fitted(ui, l, w - 2 * margin, px, isHeading), {margin, y}, px, isHeading, isHeading ? heading : text);
     y += line;
   }
 }
