@@ -31,6 +31,7 @@
 #include "app/render/CrashReplayView.h"
 #include "app/render/ReplayOverlay.h"
 #include "app/render/UiLayout.h"
+#include "app/render/UiView.h"
 #include "app/render/UiRenderer.h"
 #include "engine/ads/AdServices.h"
 #include "engine/core/GameObject.h"
@@ -140,8 +141,9 @@ class WindowApp final : public WindowScript::Host {
   // ---- WindowScript::Host ----
   engine::World& world() override { return world_; }
   double realTime() const override { return seconds(); }
-  void click(glm::vec2 reference) override;
-  void touch(glm::vec2 reference) override;
+  void click(glm::vec2 reference, const engine::GameObject* on) override;
+  void touch(glm::vec2 reference, const engine::GameObject* on) override;
+  glm::vec2 windowPointOf(glm::vec2 reference, const engine::GameObject* on) const;
   void key(const std::string& name) override;
   void inspect(engine::GameObject& object) override;
   bool capture(const std::filesystem::path& file, int factor) override { return outside_.captureScreen(file, factor); }
@@ -275,7 +277,7 @@ ContentArea WindowApp::contentArea() const {
   int w = 1, h = 1;
   SDL_GL_GetDrawableSize(window_, &w, &h);
   ContentArea a;
-  a.layout = UiLayout::fit(static_cast<float>(w), static_cast<float>(h));
+  a.layout = UiLayout::fit(static_cast<float>(w), static_cast<float>(h), glm::vec4(0.0f), pixelsPerPoint().y);
   const int x = static_cast<int>(std::lround(a.layout.offset.x));
   const int top = static_cast<int>(std::lround(a.layout.offset.y));
   const int cw = std::max(1, static_cast<int>(std::lround(a.layout.size.x)));
@@ -293,13 +295,15 @@ glm::vec2 WindowApp::pixelsPerPoint() const {
 }
 
 void WindowApp::press(glm::vec2 windowPoint) {
-  const glm::vec2 reference = contentArea().layout.toReference(windowPoint * pixelsPerPoint());
+  const UiLayout layout = contentArea().layout;
+  const glm::vec2 pixels = windowPoint * pixelsPerPoint();
   if (loop_.covering()) {
-    if (AdOverlayView::hitsClose(reference)) loop_.closeAd(seconds());
+    if (AdOverlayView::hitsClose(layout.toReference(pixels))) loop_.closeAd(seconds());
     return;
   }
-  // Beside the layout is still the game: the click lands on the layout's nearest edge.
-  world_.input().pointerPress(UiLayout::clampToLayout(reference));
+  // The button drawn under the click, placed as it is drawn (beside the layout is still the game:
+  // the full-screen panels reach the window's edges).
+  if (engine::Button* button = UiView::buttonAt(world_, layout, pixels)) world_.input().pressButton(*button);
 }
 
 void WindowApp::handleKey(const SDL_KeyboardEvent& key, bool down) {
@@ -419,7 +423,7 @@ void WindowApp::drawContent(const DrawTarget& target, const UiLayout& layout, in
   PointerState pointer;
   if (onScreen && pointerInside_ && !loop_.covering()) {
     pointer.present = true;
-    pointer.reference = layout.toReference(pointer_ * pixelsPerPoint());
+    pointer.target = pointer_ * pixelsPerPoint();
     pointer.down = pointerDown_;
   }
   // Captures are made at full resolution; the window's frame at the scale the frame time allows.
@@ -451,7 +455,8 @@ bool WindowApp::captureFrame(const std::filesystem::path& file, int factor, std:
   const bool ok = ScreenCapture::capture(
       w, h,
       [&](const DrawTarget& target) {
-        drawContent(target, UiLayout::fit(static_cast<float>(w), static_cast<float>(h)), w, h, false);
+        drawContent(target, UiLayout::fit(static_cast<float>(w), static_cast<float>(h), glm::vec4(0.0f), pixelsPerPoint().y * factor),
+                    w, h, false);
       },
       file, error);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -516,8 +521,19 @@ void WindowApp::followReplay(double realDt) {
   replay_ = crashView_.overlay();
 }
 
-void WindowApp::click(glm::vec2 reference) {
-  const glm::vec2 p = contentArea().layout.toTarget(reference) / pixelsPerPoint();
+glm::vec2 WindowApp::windowPointOf(glm::vec2 reference, const engine::GameObject* on) const {
+  const UiLayout layout = contentArea().layout;
+  glm::vec2 at = layout.toTarget(reference);
+  if (on) {
+    glm::vec2 size(0.0f);
+    at = reference;
+    layout.place(*on, at, size);
+  }
+  return at / pixelsPerPoint();
+}
+
+void WindowApp::click(glm::vec2 reference, const engine::GameObject* on) {
+  const glm::vec2 p = windowPointOf(reference, on);
   const Sint32 x = static_cast<Sint32>(std::lround(p.x)), y = static_cast<Sint32>(std::lround(p.y));
   SDL_Event e{};
   e.motion.type = SDL_MOUSEMOTION;
@@ -538,10 +554,10 @@ void WindowApp::click(glm::vec2 reference) {
   }
 }
 
-void WindowApp::touch(glm::vec2 reference) {
+void WindowApp::touch(glm::vec2 reference, const engine::GameObject* on) {
   int ww = 1, wh = 1;
   SDL_GetWindowSize(window_, &ww, &wh);
-  const glm::vec2 p = contentArea().layout.toTarget(reference) / pixelsPerPoint();
+  const glm::vec2 p = windowPointOf(reference, on);
   for (Uint32 type : {static_cast<Uint32>(SDL_FINGERDOWN), static_cast<Uint32>(SDL_FINGERUP)}) {
     SDL_Event e{};
     e.tfinger.type = type;

@@ -149,7 +149,9 @@ WindowScript::Status WindowScript::advance(Host& host) {
         return status_;
       }
     } else if (c.verb == "click" || c.verb == "click-if-visible" || c.verb == "touch") {
-      const auto press = [&](glm::vec2 at) { c.verb == "touch" ? host.touch(at) : host.click(at); };
+      const auto press = [&](glm::vec2 at, const engine::GameObject* on = nullptr) {
+        c.verb == "touch" ? host.touch(at, on) : host.click(at, on);
+      };
       if (c.args.size() == 2) {
         press({std::stof(c.args[0]), std::stof(c.args[1])});
       } else {
@@ -169,7 +171,7 @@ WindowScript::Status WindowScript::advance(Host& host) {
           fail(c, c.args[0] + " is not shown");
           break;
         }
-        press(rect->center);
+        press(rect->center, o);
       }
     } else if (c.verb == "key") {
       host.key(c.args[0]);

@@ -53,10 +53,11 @@ class WindowScript {
     virtual engine::World& world() = 0;
     /// Real seconds since the window opened.
     virtual double realTime() const = 0;
-    /// A left click at a layout point, through the window's event queue.
-    virtual void click(glm::vec2 reference) = 0;
-    /// A finger tap at a layout point, through the window's event queue.
-    virtual void touch(glm::vec2 reference) = 0;
+    /// A left click at a layout point, through the window's event queue; with `on`, the point is
+    /// on that UI element and placed where the element is drawn (it may keep to a screen edge).
+    virtual void click(glm::vec2 reference, const engine::GameObject* on = nullptr) = 0;
+    /// A finger tap at a layout point, through the window's event queue (`on` as for click).
+    virtual void touch(glm::vec2 reference, const engine::GameObject* on = nullptr) = 0;
     /// A press and release of the key named `name` (see windowKeys) through the window's event queue.
     virtual void key(const std::string& name) = 0;
     /// Shows the inspector with `object` selected.

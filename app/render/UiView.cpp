@@ -2,9 +2,12 @@
 
 #include <algorithm>
 
+#include <glm/common.hpp>
+
 #include "app/render/IconPainter.h"
 #include "app/render/UiRenderer.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/FilledImage.h"
 #include "engine/ui/Image.h"
@@ -27,20 +30,48 @@ glm::vec4 shaded(glm::vec4 c, float f) { return {c.r * f, c.g * f, c.b * f, c.a}
 
 }  // namespace
 
+bool UiView::covers(const engine::GameObject& object, const engine::UIRect& rect, const UiLayout& layout, glm::vec2 target) {
+  glm::vec2 center = rect.center, size = rect.size;
+  layout.place(object, center, size);
+  const glm::vec2 d = glm::abs(target - center);
+  return d.x <= size.x * 0.5f && d.y <= size.y * 0.5f;
+}
+
+namespace {
+
+// The topmost (last in scene order) interactable button on an active object whose placed rect
+// covers `target`.
+void pick(const engine::GameObject& object, const UiLayout& layout, glm::vec2 target, engine::Button*& found) {
+  if (!object.activeSelf()) return;
+  if (auto* b = object.getComponent<engine::Button>(); b && b->interactable)
+    if (const auto* rect = object.getComponent<engine::UIRect>(); rect && UiView::covers(object, *rect, layout, target))
+      found = b;
+  for (const engine::GameObject* child : object.children()) pick(*child, layout, target, found);
+}
+
+}  // namespace
+
+engine::Button* UiView::buttonAt(const engine::World& world, const UiLayout& layout, glm::vec2 target) {
+  engine::Button* found = nullptr;
+  for (const engine::GameObject* root : world.roots()) pick(*root, layout, target, found);
+  return found;
+}
+
 UiView::UiView(UiRenderer& ui, std::function<void(const std::string&)> warn) : ui_(ui), warn_(std::move(warn)) {}
 
 void UiView::draw(const std::vector<UiElement>& elements, const UiLayout& layout, const PointerState& pointer,
                   double now) {
-  // The button under the pointer: the topmost interactable one, as the engine picks for presses.
+  // The button under the pointer: the topmost interactable one, as a tap picks it.
   const engine::Button* hovered = nullptr;
   if (pointer.present)
     for (const UiElement& e : elements)
-      if (e.button && e.button->interactable && e.rect->contains(pointer.reference)) hovered = e.button;
+      if (e.button && e.button->interactable && covers(*e.object, *e.rect, layout, pointer.target)) hovered = e.button;
 
   for (const UiElement& e : elements) {
-    const bool whole = UiLayout::coversLayout(e.center, e.size);  // a full-screen panel: to the screen's edges
-    const glm::vec2 center = whole ? layout.screen * 0.5f : layout.toTarget(e.center);
-    const glm::vec2 size = whole ? layout.screen : e.size * layout.scale;
+    // Placed as the layout says: near an edge at the screen's safe edge, full-screen panels and
+    // full-width bars stretched to the screen's edges.
+    glm::vec2 center = e.center, size = e.size;
+    layout.place(*e.object, center, size);
     const float scale = layout.scale * e.scale;  // target pixels per reference pixel for this element
 
     if (e.image) {

@@ -15,6 +15,11 @@
 #include "app/render/FrameContents.h"
 #include "app/render/UiLayout.h"
 
+namespace engine {
+class Button;
+class World;
+}  // namespace engine
+
 namespace app {
 
 class UiRenderer;
@@ -22,7 +27,7 @@ class UiRenderer;
 /// Where the pointer is, for the buttons' looks.
 struct PointerState {
   bool present = false;         ///< over the window
-  glm::vec2 reference{0.0f};    ///< position in the reference layout
+  glm::vec2 target{0.0f};       ///< position in the target, pixels
   bool down = false;            ///< a button or finger is held
 };
 
@@ -30,6 +35,11 @@ class UiView {
  public:
   /// `warn` receives one line per problem worth telling once (an icon name nobody knows).
   UiView(UiRenderer& ui, std::function<void(const std::string&)> warn);
+  /// The button a tap at `target` (target pixels) presses: the topmost interactable one whose
+  /// rect, placed as it is drawn, covers that point; null if none. Walks the world as it is now.
+  static engine::Button* buttonAt(const engine::World& world, const UiLayout& layout, glm::vec2 target);
+  /// True when the element's rect, placed as it is drawn, covers `target` (target pixels).
+  static bool covers(const engine::GameObject& object, const engine::UIRect& rect, const UiLayout& layout, glm::vec2 target);
   /// Draws the elements in order (later on top); `now` is real time in seconds.
   void draw(const std::vector<UiElement>& elements, const UiLayout& layout, const PointerState& pointer, double now);
 

@@ -119,8 +119,10 @@ EMSCRIPTEN_KEEPALIVE char* crosstown_hook_element(const char* path) {
       emscripten_get_element_css_size(WebApp::kCanvas, &cssWidth, &cssHeight);
       const UiLayout layout = WebApp::canvasLayout();
       const glm::vec2 perCss(static_cast<float>(width / cssWidth), static_cast<float>(height / cssHeight));
-      const glm::vec2 center = layout.toTarget(rect->center) / perCss;
-      const glm::vec2 size = rect->size * layout.scale / perCss;
+      glm::vec2 center = rect->center, size = rect->size;
+      layout.place(*object, center, size);  // where it is drawn
+      center /= perCss;
+      size /= perCss;
       out["x"] = center.x;
       out["y"] = center.y;
       out["width"] = size.x;

@@ -15,6 +15,7 @@
 #include "game/replay/CrashRecorder.h"
 #include "app/render/Gl.h"
 #include "app/render/UiLayout.h"
+#include "app/render/UiView.h"
 #include "app/render/UiRenderer.h"
 #include "app/web/BrowserOutsideWorld.h"
 #include "app/web/Page.h"
@@ -243,19 +244,19 @@ UiLayout WebApp::canvasLayout() {
   emscripten_get_element_css_size(kCanvas, &cssWidth, &cssHeight);
   const glm::vec2 perCss(static_cast<float>(width / std::max(cssWidth, 1.0)), static_cast<float>(height / std::max(cssHeight, 1.0)));
   const glm::vec4 safe = Page::safeInsets() * glm::vec4(perCss.y, perCss.x, perCss.y, perCss.x);
-  return UiLayout::fit(static_cast<float>(width), static_cast<float>(height), safe);
+  return UiLayout::fit(static_cast<float>(width), static_cast<float>(height), safe, perCss.y);
 }
 
 void WebApp::press(glm::vec2 pixels) {
   if (stopped_) return;
-  const glm::vec2 reference = canvasLayout().toReference(pixels);
+  const UiLayout layout = canvasLayout();
   if (loop_.covering()) {
-    if (AdOverlayView::hitsClose(reference)) closeAd();
+    if (AdOverlayView::hitsClose(layout.toReference(pixels))) closeAd();
     return;
   }
-  // Beside the layout is still the game: the tap lands on the layout's nearest edge (the run's
-  // tap area, a full-screen panel or a button flush with that edge).
-  world_.input().pointerPress(UiLayout::clampToLayout(reference));
+  // The button drawn under the tap, placed as it is drawn (beside the layout is still the game:
+  // the run's tap area and the full-screen panels reach the screen's edges).
+  if (engine::Button* button = UiView::buttonAt(world_, layout, pixels)) world_.input().pressButton(*button);
 }
 
 // The back key: closes a full-screen ad, as on a phone; otherwise it is the game's.
@@ -299,7 +300,7 @@ void WebApp::drawContent(const DrawTarget& target, const UiLayout& layout) {
   PointerState pointer;
   if (pointer_.inside && !loop_.covering()) {
     pointer.present = true;
-    pointer.reference = layout.toReference(pointer_.position);
+    pointer.target = pointer_.position;
     pointer.down = pointer_.down;
   }
   view_->setStartUp(loop_.startingUp(), loop_.startUpProgress());

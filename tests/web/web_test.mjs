@@ -36,6 +36,8 @@ const FAIL_RESTART = "/Canvas/RunDialogs/FailDialog/Panel/Restart";
 const START_COVER = "/Canvas/StartCover";  // covers the game scene's start-up, taking every tap
 const PAUSE_DIALOG = "/Canvas/RunDialogs/PauseDialog";
 const PAUSE_RESUME = "/Canvas/RunDialogs/PauseDialog/Panel/Resume";
+const RUN_TOP_BAR = "/Canvas/GamePlayButtons/TopBar";
+const RUN_PAUSE = "/Canvas/GamePlayButtons/Pause";
 const MB = 1000 * 1000;
 
 let server, origin, browser;
@@ -642,11 +644,43 @@ test("on a tall phone screen the game fills every pixel, and a tap at the very b
     assert.ok(strip.black < 0.05, `the ${where} strip is drawn, not a black bar: ${JSON.stringify(strip)}`);
     assert.ok(strip.colours >= 8, `the ${where} strip shows the scene: ${JSON.stringify(strip)}`);
   }
+  // The HUD keeps to the screen's top edge (the page's safe top is 0 here), not to the fitted
+  // layout's, 75 px lower; a tap on the pause button where it is drawn pauses.
+  const bar = await element(page, RUN_TOP_BAR);
+  assert.ok(Math.abs(bar.y - bar.height / 2) <= 2, `the HUD's top bar starts at the screen's top: ${JSON.stringify(bar)}`);
+  const pause = await element(page, RUN_PAUSE);
+  assert.ok(pause.y - pause.height / 2 < bar.y + bar.height / 2 + 60, `the pause button keeps near the top: ${JSON.stringify(pause)}`);
+  await tap(page, RUN_PAUSE);
+  await shown(page, PAUSE_DIALOG);
+  await tap(page, PAUSE_RESUME);
+  await waitFor("the pause dialog to close", async () => !(await element(page, PAUSE_DIALOG)).shown);
   // A tap 5 px from the screen's bottom edge, below the layout: the bus sets off and scores (or crashes).
   assert.equal((await element(page, RUN_SCORE)).text, "0");
   await page.touchscreen.tap(195, 839);
   await waitFor("the bus to reach its first waypoint or crash", async () =>
     Number((await element(page, RUN_SCORE)).text) >= 1 || (await element(page, REVIVE_NO)).shown || (await element(page, FAIL_RESTART)).shown, 20);
+  await context.close();
+});
+
+test("on a phone held sideways every button is at least 44 px and a tap on it lands", async () => {
+  const context = await browser.newContext({ viewport: { width: 844, height: 390 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
+  const page = await context.newPage();
+  await openMenu(page);
+  const small = [];
+  for (const name of ["Video", "Chest", "Play", "GarageButton", "Settings", "Rate", "MoreApps", "Quit"]) {
+    const e = await element(page, `/Canvas/MainMenuButtons/${name}`);
+    assert.ok(e?.shown, `${name} is in the menu`);
+    if (Math.min(e.width, e.height) < 44) small.push(`${name} ${e.width.toFixed(1)} x ${e.height.toFixed(1)}`);
+    assert.ok(e.x - e.width / 2 >= -1 && e.x + e.width / 2 <= 845 && e.y - e.height / 2 >= -1 && e.y + e.height / 2 <= 391,
+              `${name} is wholly on the screen: ${JSON.stringify(e)}`);
+  }
+  assert.deepEqual(small, [], "menu buttons under 44 x 44 CSS px");
+  await tap(page, MENU_PLAY);
+  await shown(page, RUN_TAP);
+  const pause = await element(page, RUN_PAUSE);
+  assert.ok(Math.min(pause.width, pause.height) >= 44, `the pause button is ${pause.width} x ${pause.height}`);
+  await tap(page, RUN_PAUSE);
+  await shown(page, PAUSE_DIALOG);
   await context.close();
 });
 
