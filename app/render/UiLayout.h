@@ -58,8 +58,8 @@ struct UiLayout {
 
   /// Which edges a UI element keeps to, per axis: -1 the left / top, +1 the right / bottom, 0 the
   /// layout's centre. Decided by the outermost element of its group (its chain of ancestors with
-  /// rects that are not full-width or full-height): centre in the first 40 % of the layout, the
-  /// last 40 % or between. Children keep to their group's edges, so a row or a dialog moves whole.
+  /// rects that are not full-width or full-height): centre in the first 35 % of the layout, the
+  /// last 35 % or between. Children keep to their group's edges, so a row or a dialog moves whole.
   static glm::vec2 anchorOf(const engine::GameObject& object) {
     const engine::GameObject* top = &object;
     for (const engine::GameObject* p = object.parent(); p; p = p->parent()) {
@@ -71,7 +71,7 @@ struct UiLayout {
     }
     const auto* r = top->getComponent<engine::UIRect>();
     if (!r) return glm::vec2(0.0f);
-    const auto band = [](float v, float whole) { return v < whole * 0.4f ? -1.0f : v > whole * 0.6f ? 1.0f : 0.0f; };
+    const auto band = [](float v, float whole) { return v < whole * 0.35f ? -1.0f : v > whole * 0.65f ? 1.0f : 0.0f; };
     return {band(r->center.x, engine::UIRect::kReferenceWidth), band(r->center.y, engine::UIRect::kReferenceHeight)};
   }
   /// Target pixels an element with that anchor moves by.

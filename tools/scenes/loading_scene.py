@@ -13,8 +13,10 @@ def loading_scene():
     canvas = Node("Canvas")
     screen = canvas.add(panel("LoadingScreen", (360, 640), (720, 1280), NAVY, active=False))
     screen.layer = True
-    screen.add(label("Line1", (360, 440), (600, 100), "CROSSTOWN", 80, YELLOW, bold=True))
-    screen.add(label("Line2", (360, 540), (600, 116), "BUS", 96, WHITE, bold=True))
+    # The two lines of the name in one group, so that on a tall screen they keep together.
+    name = screen.add(ui("Name", (360, 495), (600, 226)))
+    name.add(label("Line1", (360, 440), (600, 100), "CROSSTOWN", 80, YELLOW, bold=True))
+    name.add(label("Line2", (360, 540), (600, 116), "BUS", 96, WHITE, bold=True))
     screen.add(icon("Bus", (360, 730), (190, 190), "bus", YELLOW))
     screen.add(panel("SliderTrack", (360, 980), (536, 52), "#0b1118", radius=26))
     slider = screen.add(ui("Slider", (360, 980), (520, 36)))
