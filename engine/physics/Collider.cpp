@@ -14,7 +14,11 @@ Collider::Collider(const Collider& other)
       isTrigger(other.isTrigger),
       enabled(*this, other.enabled.on_),
       kind_(other.kind_),
-      center(other.center) {}
+      center(*this, other.center) {}
+
+void Collider::fieldWritten() {
+  if (volumeAt_.value != kNowhere) gameObject().world().physics().shapeChanged(*this);
+}
 
 void Collider::setEnabled(bool on) {
   if (enabled.on_ == on) return;
@@ -30,12 +34,12 @@ Rigidbody* Collider::attachedRigidbody() const {
 
 void BoxCollider::worldBox(glm::vec3& c, glm::vec3& half, glm::mat3& axes) const {
   const glm::mat4 m = gameObject().localToWorld();
-  c = glm::vec3(m * glm::vec4(center, 1.0f));
+  c = glm::vec3(m * glm::vec4(center.get(), 1.0f));
   for (int i = 0; i < 3; ++i) {
     const glm::vec3 col(m[i]);
     const float len = glm::length(col);
     axes[i] = len > 0 ? col / len : glm::vec3(0.0f);
-    half[i] = 0.5f * std::abs(size[i]) * len;
+    half[i] = 0.5f * std::abs(size.get()[i]) * len;
   }
 }
 
@@ -57,20 +61,20 @@ void BoxCollider::shapeFor(const Transform& t, const glm::vec3& size, const glm:
 
 void BoxCollider::measureShape() const {
   const Transform& t = gameObject().transform();
-  shape_ = {t.localRotation, t.localScale, size, center, {}, {}};
+  shape_ = {t.localRotation, t.localScale, size.get(), center.get(), {}, {}};
   shapeFor(t, size, center, shape_.offset, shape_.extent);
 }
 
 Aabb BoxCollider::boundsBelowTurningParents() const {
   const glm::mat4 m = gameObject().localToWorld();
-  const glm::vec3 c(m * glm::vec4(center, 1.0f));
-  const glm::vec3 ext = halfExtent(m, size);
+  const glm::vec3 c(m * glm::vec4(center.get(), 1.0f));
+  const glm::vec3 ext = halfExtent(m, size.get());
   return {c - ext, c + ext};
 }
 
 void SphereCollider::worldSphere(glm::vec3& c, float& r) const {
   const glm::mat4 m = gameObject().localToWorld();
-  c = glm::vec3(m * glm::vec4(center, 1.0f));
+  c = glm::vec3(m * glm::vec4(center.get(), 1.0f));
   const float s = std::max({glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))});
   r = radius * s;
 }

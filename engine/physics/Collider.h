@@ -10,6 +10,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Watched.h"
 
 namespace engine {
 
@@ -82,6 +83,8 @@ class Collider : public Component {
     return body_;
   }
   void forgetBody() const { bodyKnown_.value = false; }
+  /// `center` or a box's `size` was written: the physics takes the volume's shape again.
+  void fieldWritten();
 
  protected:
   /// What kind of volume this is, so the physics step can box the common one without a call.
@@ -108,14 +111,18 @@ class Collider : public Component {
   NotCopied<std::size_t, kNowhere> volumeAt_;      // index in its packed array of volumes it sweeps
 
  public:
-  glm::vec3 center{0.0f};  ///< local offset of the volume's centre
+  /// Local offset of the volume's centre. Reports its writes, so the trigger step keeps its own
+  /// copy of the shape and never reads the collider for it.
+  Watched<glm::vec3, Collider> center{*this, glm::vec3(0.0f)};
 };
 
 /// An oriented box: `size` in local units, centred on `center`.
 class BoxCollider : public Collider {
  public:
   BoxCollider() { kind_ = Kind::Box; }
-  glm::vec3 size{1.0f};
+  BoxCollider(const BoxCollider& other) : Collider(other), size(*this, other.size), shape_(other.shape_) {}
+  /// Local size of the box. Reports its writes, as `center` does.
+  Watched<glm::vec3, Collider> size{*this, glm::vec3(1.0f)};
   /// Box of the volume in world space. Where no ancestor turns or scales, the box's shape is
   /// remembered for the object's rotation and scale, so a volume that only moves costs an add.
   Aabb worldBounds() const override { return bounds(); }
@@ -128,7 +135,8 @@ class BoxCollider : public Collider {
     // Compared bit for bit (a key, not a measurement): equal bits give an equal shape.
     if (std::memcmp(&shape_.rotation, &t.localRotation, sizeof shape_.rotation) != 0 ||
         std::memcmp(&shape_.scale, &t.localScale, sizeof shape_.scale) != 0 ||
-        std::memcmp(&shape_.size, &size, sizeof size) != 0 || std::memcmp(&shape_.center, &center, sizeof center) != 0)
+        std::memcmp(&shape_.size, &size.get(), sizeof shape_.size) != 0 ||
+        std::memcmp(&shape_.center, &center.get(), sizeof shape_.center) != 0)
       measureShape();
     const glm::vec3 c = origin + shape_.offset;
     return {c - shape_.extent, c + shape_.extent};

@@ -49,6 +49,10 @@ void Physics::enabledChanged(Collider& c) {
   place(c);
 }
 
+void Physics::shapeChanged(const Collider& c) {
+  if (c.volumeAt_.value != Collider::kNowhere) volumes_[c.volumeAt_.value].stale = true;
+}
+
 void Physics::place(Collider& c) {
   if (bodiesChanged_) return;  // the next step sorts every volume out again
   const bool live = c.liveAt_.value != Collider::kNowhere;
@@ -147,13 +151,11 @@ Aabb Physics::boxOf(Volume& v) {
   if (!v.object->positionIfParentsOnlyMove(origin)) return box.bounds();  // below a parent that turns
   const Transform& t = v.object->transform();
   // As BoxCollider::bounds(), with the kept shape in this entry: equal bits give an equal shape.
-  if (std::memcmp(&v.rotation, &t.localRotation, sizeof v.rotation) != 0 ||
-      std::memcmp(&v.scale, &t.localScale, sizeof v.scale) != 0 ||
-      std::memcmp(&v.size, &box.size, sizeof v.size) != 0 || std::memcmp(&v.center, &box.center, sizeof v.center) != 0) {
+  if (v.stale || std::memcmp(&v.rotation, &t.localRotation, sizeof v.rotation) != 0 ||
+      std::memcmp(&v.scale, &t.localScale, sizeof v.scale) != 0) {
+    v.stale = false;
     v.rotation = t.localRotation;
     v.scale = t.localScale;
-    v.size = box.size;
-    v.center = box.center;
     BoxCollider::shapeFor(t, box.size, box.center, v.offset, v.extent);
   }
   const glm::vec3 c = origin + v.offset;
@@ -208,21 +210,16 @@ void Physics::step(std::vector<TriggerEvent>& entered, std::vector<TriggerEvent>
         near.min = glm::min(near.min, entries_[i].box.min);
         near.max = glm::max(near.max, entries_[i].box.max);
       }
-      // One pass over the packed volumes. Each box needs its collider and object, scattered in
-      // memory: ask for those of a few entries ahead so they arrive while this one is boxed.
+      // One pass over the packed volumes. A box that only moves needs its object's transform
+      // line alone, scattered in memory: ask for those of a few entries ahead so they arrive
+      // while this one is boxed (other volumes need their collider too).
       constexpr std::size_t kAhead = 8;
       const std::size_t count = volumes_.size();
       Volume* volume = volumes_.data();
       for (std::size_t i = 0; i < count; ++i) {
         if (i + kAhead < count) {
-          // Of a box collider, a step reads only its size and centre.
           const Volume& ahead = volume[i + kAhead];
-          if (ahead.kind == Collider::Kind::Box) {
-            __builtin_prefetch(&static_cast<const BoxCollider*>(ahead.collider)->size);
-            __builtin_prefetch(&ahead.collider->center);
-          } else {
-            __builtin_prefetch(ahead.collider);
-          }
+          if (ahead.kind != Collider::Kind::Box) __builtin_prefetch(ahead.collider);
           __builtin_prefetch(&ahead.object->transform());  // the object's line a frame reads
         }
         Volume& v = volume[i];

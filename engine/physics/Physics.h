@@ -38,6 +38,9 @@ class Physics {
   void setLive(Collider& c, bool live);
   /// A registered collider was switched on or off (Collider::setEnabled). Off ends its overlaps.
   void enabledChanged(Collider& c);
+  /// A registered collider's `center` or box `size` was written (Collider::fieldWritten): its
+  /// packed entry takes the shape again at the next step.
+  void shapeChanged(const Collider& c);
   /// A Rigidbody was added or removed: colliders look for their body again at the next step.
   void bodiesChanged() { bodiesChanged_ = true; }
   /// Forgets every collider and overlap (scene replacement).
@@ -65,11 +68,12 @@ class Physics {
     Collider* collider = nullptr;
     const GameObject* object = nullptr;
     Collider::Kind kind = Collider::Kind::Other;
-    // A box's shape relative to its object's origin, for the rotation, scale, size and centre it
-    // was worked out for, kept here rather than in the collider so a step reads only the
-    // collider's size and centre (compared bit for bit; a zero rotation means not yet known).
+    bool stale = true;  // the collider's size or centre was written since the shape was taken
+    // A box's shape relative to its object's origin, for the rotation and scale it was worked
+    // out for (compared bit for bit) and the collider's size and centre, which report their
+    // writes (`stale`): kept here, so a step never reads the collider of a box that only moves.
     glm::quat rotation{0.0f, 0.0f, 0.0f, 0.0f};
-    glm::vec3 scale{0.0f}, size{0.0f}, center{0.0f};
+    glm::vec3 scale{0.0f};
     glm::vec3 offset{0.0f}, extent{0.0f};
   };
   /// The world box of a packed volume (the same box as its collider's worldBounds()).

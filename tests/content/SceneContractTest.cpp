@@ -277,7 +277,7 @@ TEST_F(GameSceneContract, TrafficWavesAreGroupsOfArmableVehiclesWithGapsToCross)
       for (const glm::vec3& p : path->points) key.insert(key.end(), {p.x, p.y, p.z});
       // The collider's extent along the way the vehicle faces (its local Z), in world units.
       const glm::vec3 scale = v->transform().localScale;
-      lanes[key].push_back({path->startOffset, box->size.z * scale.z * 0.5f, std::abs(box->center.z * scale.z)});
+      lanes[key].push_back({path->startOffset, box->size.get().z * scale.z * 0.5f, std::abs(box->center.get().z * scale.z)});
     }
     EXPECT_GT(vehicles, 0u) << wave->path();
     for (auto& [points, cars] : lanes) {
