@@ -39,7 +39,7 @@ void PathSystem::setMoving(PathFollower& follower, bool moving) {
 void PathSystem::moveAll(float dt, double now) {
   // One pass over the packed lanes. Each writes its object, scattered in memory: ask for the
   // objects of a few lanes ahead so they arrive while this one is worked out.
-  constexpr std::size_t kAhead = 8;
+  constexpr std::size_t kAhead = 16;
   const std::size_t count = lanes_.size();
   Lane* lane = lanes_.data();
   for (std::size_t i = 0; i < count; ++i) {

@@ -61,10 +61,10 @@ void Physics::place(Collider& c) {
     if (c.volumeAt_.value == Collider::kNowhere) {
       c.volumeAt_.value = volumes_.size();
       Volume v;  // its shape is worked out at its first step
-      v.collider = &c;
       v.object = &c.gameObject();
       v.kind = c.kind_;
       volumes_.push_back(v);
+      volumeColliders_.push_back(&c);
     }
   } else {
     dropVolume(c);
@@ -80,10 +80,12 @@ void Physics::place(Collider& c) {
 void Physics::dropVolume(Collider& c) {
   const std::size_t at = c.volumeAt_.value;
   if (at == Collider::kNowhere) return;
-  const Volume last = volumes_.back();
-  volumes_[at] = last;
-  last.collider->volumeAt_.value = at;
+  volumes_[at] = volumes_.back();
+  Collider* last = volumeColliders_.back();
+  volumeColliders_[at] = last;
+  last->volumeAt_.value = at;
   volumes_.pop_back();
+  volumeColliders_.pop_back();
   c.volumeAt_.value = Collider::kNowhere;
 }
 
@@ -96,6 +98,7 @@ void Physics::dropBody(Collider& c) {
 void Physics::sortOutBodies() {
   bodiesChanged_ = false;
   volumes_.clear();
+  volumeColliders_.clear();
   bodies_.clear();
   for (Collider* c : colliders_) {
     c->forgetBody();
@@ -121,6 +124,7 @@ void Physics::clear() {
   colliders_.clear();
   live_.clear();
   volumes_.clear();
+  volumeColliders_.clear();
   bodies_.clear();
   current_.clear();
   previous_.clear();
@@ -144,9 +148,9 @@ void Physics::consider(const Entry& x, const Entry& y) {
   current_.push_back(p);
 }
 
-Aabb Physics::boxOf(Volume& v) {
-  if (v.kind != Collider::Kind::Box) return v.collider->worldBounds();
-  const auto& box = *static_cast<const BoxCollider*>(v.collider);
+Aabb Physics::boxOf(Volume& v, const Collider& collider) {
+  if (v.kind != Collider::Kind::Box) return collider.worldBounds();
+  const auto& box = static_cast<const BoxCollider&>(collider);
   glm::vec3 origin;
   if (!v.object->positionIfParentsOnlyMove(origin)) return box.bounds();  // below a parent that turns
   const Transform& t = v.object->transform();
@@ -213,25 +217,26 @@ void Physics::step(std::vector<TriggerEvent>& entered, std::vector<TriggerEvent>
       // One pass over the packed volumes. A box that only moves needs its object's transform
       // line alone, scattered in memory: ask for those of a few entries ahead so they arrive
       // while this one is boxed (other volumes need their collider too).
-      constexpr std::size_t kAhead = 8;
+      constexpr std::size_t kAhead = 16;
       const std::size_t count = volumes_.size();
       Volume* volume = volumes_.data();
+      Collider* const* collider = volumeColliders_.data();
       for (std::size_t i = 0; i < count; ++i) {
         if (i + kAhead < count) {
           const Volume& ahead = volume[i + kAhead];
-          if (ahead.kind != Collider::Kind::Box) __builtin_prefetch(ahead.collider);
+          if (ahead.kind != Collider::Kind::Box) __builtin_prefetch(collider[i + kAhead]);
           __builtin_prefetch(&ahead.object->transform());  // the object's line a frame reads
         }
         Volume& v = volume[i];
-        const Aabb box = boxOf(v);
+        const Aabb box = boxOf(v, *collider[i]);
         if (!near.overlaps(box)) continue;
-        const Entry other{v.collider, box, nullptr};
+        const Entry other{collider[i], box, nullptr};
         for (std::size_t b = 0; b < bodies; ++b)
           if (entries_[b].box.overlaps(other.box)) consider(entries_[b], other);
       }
     }
   } else {
-    for (const Volume& v : volumes_) entries_.push_back({v.collider, v.collider->worldBounds(), nullptr});
+    for (Collider* c : volumeColliders_) entries_.push_back({c, c->worldBounds(), nullptr});
     sweep();
   }
   std::sort(current_.begin(), current_.end());

@@ -62,10 +62,10 @@ class Physics {
     Aabb box;
     const Rigidbody* body;  // the attached Rigidbody, or null
   };
-  /// A live, enabled volume without a body, as the sweep reads it: the object beside the
-  /// collider, so both can be fetched before their turn comes.
-  struct Volume {
-    Collider* collider = nullptr;
+  /// A live, enabled volume without a body, as the sweep reads it: one cache line, with the
+  /// object, so its line can be fetched before its turn comes. Its collider sits at the same
+  /// index of `volumeColliders_`, read only for other shapes and when a box touches a body.
+  struct alignas(64) Volume {
     const GameObject* object = nullptr;
     Collider::Kind kind = Collider::Kind::Other;
     bool stale = true;  // the collider's size or centre was written since the shape was taken
@@ -77,7 +77,8 @@ class Physics {
     glm::vec3 offset{0.0f}, extent{0.0f};
   };
   /// The world box of a packed volume (the same box as its collider's worldBounds()).
-  static Aabb boxOf(Volume& v);
+  static_assert(sizeof(Volume) == 64, "a packed volume is one cache line");
+  static Aabb boxOf(Volume& v, const Collider& collider);
   struct Pair {
     std::uint64_t keyA, keyB;  // component serials, keyA < keyB
     TriggerEvent event;
@@ -100,6 +101,7 @@ class Physics {
   std::vector<Collider*> colliders_;  // every registered volume (order is of no meaning)
   std::vector<Collider*> live_;       // those on live objects
   std::vector<Volume> volumes_;       // of live_: enabled and without a body (packed, swap-removed)
+  std::vector<Collider*> volumeColliders_;  // the collider of each of volumes_, index for index
   std::vector<Collider*> bodies_;     // of live_: those that belong to a Rigidbody (a handful)
   std::vector<Entry> entries_;        // this step's boxes: the bodies' first
   std::vector<std::size_t> order_;
