@@ -646,7 +646,7 @@ test("on a tall phone screen the game fills every pixel, and a tap at the very b
   }
   // The HUD keeps to the screen's top edge (the page's safe top is 0 here), not to the fitted
   // layout's, 75 px lower; a tap on the pause button where it is drawn pauses.
-  await page.screenshot({ path: join(shots, "tall-run.png") });
+  await page.screenshot({ path: join(shots, "web-tall-run.png") });
   const bar = await element(page, RUN_TOP_BAR);
   assert.ok(Math.abs(bar.y - bar.height / 2) <= 2, `the HUD's top bar starts at the screen's top: ${JSON.stringify(bar)}`);
   const pause = await element(page, RUN_PAUSE);
@@ -676,11 +676,11 @@ test("on a phone held sideways every button is at least 44 px and a tap on it la
               `${name} is wholly on the screen: ${JSON.stringify(e)}`);
   }
   assert.deepEqual(small, [], "menu buttons under 44 x 44 CSS px");
-  await page.screenshot({ path: join(shots, "landscape-menu.png") });
+  await page.screenshot({ path: join(shots, "web-landscape-menu.png") });
   await tap(page, MENU_PLAY);
   await shown(page, RUN_TAP);
   await page.waitForTimeout(500);
-  await page.screenshot({ path: join(shots, "landscape-run.png") });
+  await page.screenshot({ path: join(shots, "web-landscape-run.png") });
   const pause = await element(page, RUN_PAUSE);
   assert.ok(Math.min(pause.width, pause.height) >= 44, `the pause button is ${pause.width} x ${pause.height}`);
   await tap(page, RUN_PAUSE);
