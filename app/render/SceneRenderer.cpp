@@ -102,17 +102,14 @@ float sunVisibility(float viewDistance) {
   vec3 p = vShadow;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
   // Four lookups half a texel around the point, each filtered by the map over its four nearest
-  // texels, soften a shadow's edge over three texels. Two of them (one diagonal) tell whether the
-  // point is near an edge at all; only there are the other two looked up, and a block of pixels
-  // away from every edge skips them.
+  // texels, soften a shadow's edge over three texels. All four, everywhere: two of them alone
+  // cannot tell that an edge passes the other diagonal's corners, and where they are trusted the
+  // edge shows teeth.
   vec2 t = vec2(0.5 * uShadowTexel);
-  float a = texture(uShadowMap, vec3(p.xy - t, p.z));
-  float b = texture(uShadowMap, vec3(p.xy + t, p.z));
-  float lit = 0.5 * (a + b);
-  int edge = a != b || (a > 0.0 && a < 1.0) ? 1 : 0;
-  for (int k = 0; k < edge; ++k)
-    lit = 0.5 * lit + 0.25 * (texture(uShadowMap, vec3(p.xy + vec2(t.x, -t.y), p.z)) +
-                              texture(uShadowMap, vec3(p.xy + vec2(-t.x, t.y), p.z)));
+  float lit = 0.25 * (texture(uShadowMap, vec3(p.xy - t, p.z)) +
+                      texture(uShadowMap, vec3(p.xy + t, p.z)) +
+                      texture(uShadowMap, vec3(p.xy + vec2(t.x, -t.y), p.z)) +
+                      texture(uShadowMap, vec3(p.xy + vec2(-t.x, t.y), p.z)));
   // Shadows fade out over the last tenth of the shadow distance instead of ending at a line.
   float fade = clamp((viewDistance - 0.9 * uShadowDistance) / (0.1 * uShadowDistance), 0.0, 1.0);
   return mix(lit, 1.0, fade);
