@@ -34,8 +34,9 @@ class ReplayOverlay {
   struct Band {
     float centre, half;
   };
-  /// Below the revive and fail dialogs of the portrait layout: what of the screen they leave.
-  static constexpr Band kBelowDialogs{-0.8f, 0.18f};
+  /// Below the revive and fail dialogs of the portrait layout: what of the screen they leave (the
+  /// fail dialog's panel reaches lower than the revive countdown's, to about -0.73).
+  static constexpr Band kBelowDialogs{-0.86f, 0.12f};
 
   /// Fills the overlay from `record` at recorded time `time`; `atContact`: the replay holds the
   /// moment of contact (the marker is drawn larger then).
