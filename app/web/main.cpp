@@ -84,17 +84,17 @@ int main() {
   world.ads().setFill(fill.value_or(engine::AdFill::Always));
   world.ads().setSeed(seed);
   if (!storeProblem.empty()) {
+    // The cause goes to the log; the player reads what it means for the game.
     world.log().error(storeProblem);
-    const bool stop = !storeProblem.empty() && storeProblem.back() == '.';
-    app::Page::tell("notice", storeProblem + (stop ? " " : ". ") + "Your progress lasts only until this page closes.");
+    app::Page::tell("notice", "This browser keeps no progress for this page, so your progress lasts only until the page closes.");
   }
   // Storage that fills up or is taken from the game mid-play: the game goes on with its progress
   // in memory, and the player is told that what happens now will not be kept.
   if (browserStore)
     browserStore->onRefused([&world](const std::string& why) {
       world.log().error(why);
-      app::Page::tell("notice", "Your progress can no longer be saved (" + why +
-                                    "). The game goes on, but what you win from now on is lost when this page closes.");
+      app::Page::tell("notice", "Your progress can no longer be saved: the browser's storage is full or was "
+                                "taken away. The game goes on, but what you win from now on is lost when this page closes.");
     });
   if (badSeed) world.log().error("the page option seed=" + seedText + " is not a number from 0 to 4294967295; seed 0 is used");
   if (!fill) world.log().error("the page option ads=" + adsText + " is not always, never or flaky; always is used");

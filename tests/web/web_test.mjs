@@ -456,7 +456,7 @@ test("the store keeps types and bytes, and reads damaged items as absent without
   assert.equal(await page.evaluate(() => localStorage.getItem("crosstown/Count2")), "s:seven");
   assert.equal(await page.evaluate(() => localStorage.getItem("crosstown/Name")), "s:" + unescape(encodeURIComponent(text)));
   const notice = await page.evaluate(() => !document.getElementById("notice").hidden && document.getElementById("notice-text").textContent);
-  assert.match(notice, /^Your progress can no longer be saved \(could not store "Count2" in the browser's storage: The quota has been exceeded\.\)\. The game goes on, but what you win from now on is lost when this page closes\.$/);
+  assert.match(notice, /^Your progress can no longer be saved: the browser's storage is full or was taken away\. The game goes on, but what you win from now on is lost when this page closes\.$/);
   assert.deepEqual(await errorLines(page), ['could not store "Count2" in the browser\'s storage: The quota has been exceeded.']);
   assert.equal(problems.length, 1, `one console error, the refusal: ${problems}`);
   problems.length = 0;
@@ -480,7 +480,7 @@ test("a browser that keeps nothing and has no AudioWorklet still plays and sound
   await waitFor("the menu's music", async () => (await audio(page))?.peak > 0.01, 20);
   assert.equal((await audio(page)).kind, "script-processor", "without AudioWorklet the sound mixes on the page");
   const notice = await page.evaluate(() => !document.getElementById("notice").hidden && document.getElementById("notice-text").textContent);
-  assert.match(notice, /the browser keeps no progress for this page: The operation is insecure\. Your progress lasts only until this page closes\./);
+  assert.equal(notice, "This browser keeps no progress for this page, so your progress lasts only until the page closes.");
   assert.equal(await hook(page, "storeSet", "UserCash", 30), 30, "progress is kept for the visit");
   await context.close();
 });
