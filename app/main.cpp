@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
 
 #include "app/Bot.h"
 #include "app/CrashMap.h"
@@ -143,6 +144,25 @@ int main(int argc, char** argv) {
     return 2;
   }
 
+#ifdef CROSSTOWN_WITH_WINDOW
+  // The window's options, the same for the game and for a saved crash's replay; none when --size
+  // is not a portrait size the window can use (the message is written here).
+  auto windowOptions = [&]() -> std::optional<app::WindowOptions> {
+    app::WindowOptions window;
+    if (std::sscanf(size.c_str(), "%dx%d", &window.width, &window.height) != 2 || window.width < 90 || window.height < 160) {
+      std::cerr << "crosstown: --size expects WIDTHxHEIGHT, e.g. 450x800\n";
+      return std::nullopt;
+    }
+    window.fullscreen = fullscreen;
+    window.dataDir = dataDir;
+    window.script = windowScript;
+    window.vsync = !noVsync;
+    window.renderScale = *scaleSetting;
+    window.overdraw = overdraw;
+    return window;
+  };
+#endif
+
   // A saved crash: read whole before anything is drawn; a bad file is one line and exit code 2.
   if (*replayCmd) {
     engine::ReplayRecord record;
@@ -157,17 +177,9 @@ int main(int argc, char** argv) {
       return 0;
     }
 #ifdef CROSSTOWN_WITH_WINDOW
-    app::WindowOptions window;
-    if (std::sscanf(size.c_str(), "%dx%d", &window.width, &window.height) != 2 || window.width < 90 || window.height < 160) {
-      std::cerr << "crosstown: --size expects WIDTHxHEIGHT, e.g. 450x800\n";
-      return 2;
-    }
-    window.fullscreen = fullscreen;
-    window.script = windowScript;
-    window.vsync = !noVsync;
-    window.dataDir = dataDir;
-    window.renderScale = *scaleSetting;
-    return app::runReplayWindow(record, replayFile, window);
+    const auto window = windowOptions();
+    if (!window) return 2;
+    return app::runReplayWindow(record, replayFile, *window);
 #else
     std::cerr << "crosstown: this build has no window; use crosstown replay FILE --headless\n";
     return 2;
@@ -266,24 +278,15 @@ int main(int argc, char** argv) {
   }
 
 #ifdef CROSSTOWN_WITH_WINDOW
-  app::WindowOptions window;
-  if (std::sscanf(size.c_str(), "%dx%d", &window.width, &window.height) != 2 || window.width < 90 || window.height < 160) {
-    std::cerr << "crosstown: --size expects WIDTHxHEIGHT, e.g. 450x800\n";
-    return 2;
-  }
-  window.fullscreen = fullscreen;
-  window.dataDir = dataDir;
-  window.script = windowScript;
-  window.vsync = !noVsync;
-  window.renderScale = *scaleSetting;
-  window.overdraw = overdraw;
+  auto window = windowOptions();
+  if (!window) return 2;
   app::DesktopOutsideWorld outside;
   engine::World world(registry, *store, outside, config);
   game::CrashRecorder recorder;  // made after the world: it lets go of it first
   recorder.attach(world);
-  window.recorder = &recorder;
+  window->recorder = &recorder;
   if (!startWorld(world, quiet, fill, seed)) return 2;
-  return app::runWindow(world, outside, window);
+  return app::runWindow(world, outside, *window);
 #else
   std::cerr << "crosstown: this build has no window; use --headless\n";
   return 2;
