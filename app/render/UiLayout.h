@@ -8,7 +8,9 @@
 // likewise), what sits in the middle band stays with the layout's centre, the layout's full-screen
 // panels (the start-up cover, the dialogs' backdrops, the run's tap area) stretch to the screen's
 // edges and its full-width bars across the screen's width. Drawing and tapping use the same
-// placement, so a tap lands where a thing is drawn.
+// placement, so a tap lands where a thing is drawn. On a landscape screen the dialogs too tall for a
+// phone held sideways switch to their landscape arrangement (wider, in columns or one row), which
+// their rects carry.
 
 #include <algorithm>
 #include <cmath>
@@ -31,10 +33,15 @@ struct UiLayout {
   /// Target pixels that what keeps to an edge moves by, from the layout's place to the screen's
   /// safe edge: top, right, bottom, left (negative up or left).
   glm::vec4 edges{0.0f};
+  /// A landscape screen: wider than tall, with room for the widest landscape arrangement across.
+  /// Elements with a landscape arrangement use it.
+  bool landscape = false;
 
   /// Smallest touch target of the layout (reference px) and the points it is kept at or above.
   static constexpr float kSmallestTarget = 96.0f;
   static constexpr float kTargetPoints = 44.5f;
+  /// The widest landscape arrangement of a dialog (reference px): the daily chest's row of days.
+  static constexpr float kLandscapeWidth = 1200.0f;
 
   /// The layout fitted into a target of `width` x `height` pixels, inside the safe insets
   /// `safe` (top, right, bottom, left, in target pixels). With `pixelsPerPoint` (target pixels
@@ -51,6 +58,7 @@ struct UiLayout {
     l.offset = glm::vec2(safe.w, safe.x) + (room - l.size) * 0.5f;
     l.edges = glm::vec4(safe.x - l.offset.y, (width - safe.y) - (l.offset.x + l.size.x),
                         (height - safe.z) - (l.offset.y + l.size.y), safe.w - l.offset.x);
+    l.landscape = room.x > room.y && room.x >= kLandscapeWidth * l.scale;
     return l;
   }
   glm::vec2 toTarget(glm::vec2 reference) const { return offset + reference * scale; }
@@ -84,6 +92,16 @@ struct UiLayout {
     const glm::bvec2 span = spans(center, rectSize);
     glm::vec2 c = toTarget(center) + shiftFor(anchorOf(object));
     glm::vec2 s = rectSize * scale;
+    if (landscape) {
+      glm::vec2 moved(0.0f);
+      for (const engine::GameObject* o = &object; o; o = o->parent())
+        if (const auto* r = o->getComponent<engine::UIRect>()) moved += r->landscapeShift;
+      c += moved * scale;
+      // the landscape size as a ratio, so an animator's pulse on the rect still shows
+      const auto* own = object.getComponent<engine::UIRect>();
+      if (own && own->landscapeSize.x > 0.0f && own->landscapeSize.y > 0.0f && own->size.x > 0.0f && own->size.y > 0.0f)
+        s *= own->landscapeSize / own->size;
+    }
     if (span.x) c.x = screen.x * 0.5f, s.x = screen.x;
     if (span.y) c.y = screen.y * 0.5f, s.y = screen.y;
     center = c;

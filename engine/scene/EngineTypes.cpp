@@ -52,7 +52,11 @@ void registerEngineTypes(Registry& r) {
   r.add<Camera>("Camera").field("fieldOfView", &Camera::fieldOfView).field("nearPlane", &Camera::nearPlane)
       .field("farPlane", &Camera::farPlane);
 
-  r.add<UIRect>("UIRect").field("center", &UIRect::center).field("size", &UIRect::size);
+  r.add<UIRect>("UIRect")
+      .field("center", &UIRect::center)
+      .field("size", &UIRect::size)
+      .field("landscapeShift", &UIRect::landscapeShift)
+      .field("landscapeSize", &UIRect::landscapeSize);
   r.add<Image>("Image").field("color", &Image::color).field("cornerRadius", &Image::cornerRadius)
       .field("icon", &Image::icon).field("iconColor", &Image::iconColor);
   r.add<TextLabel>("TextLabel").field("text", &TextLabel::text).field("fontSize", &TextLabel::fontSize)

@@ -1,17 +1,25 @@
 // UiLayout: the reference layout on screens of other shapes — what sits near an edge keeps to the
 // screen's safe edge, groups move whole, full-width bars stretch, and a landscape screen keeps the
-// smallest touch target at 44 points or more.
+// smallest touch target at 44 points or more, and the game's dialogs, in their landscape arrangement
+// where they have one, fit a phone held sideways.
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "app/render/UiLayout.h"
 #include "engine/core/World.h"
 #include "engine/platform/HeadlessOutsideWorld.h"
 #include "engine/scene/Registry.h"
 #include "engine/store/MemoryStore.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/UIRect.h"
+#include "tests/support/GameWorld.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -93,6 +101,122 @@ TEST(UiLayout, LandscapeKeepsTouchTargetsAt44PointsAndThePanelsOnTheScreen) {
   // A portrait screen too narrow for 44 points keeps the layout's width on the screen instead.
   const app::UiLayout narrow = app::UiLayout::fit(320.0f, 640.0f, glm::vec4(0.0f), 1.0f);
   EXPECT_FLOAT_EQ(narrow.scale, 320.0f / 720.0f);
+}
+
+TEST(UiLayout, LandscapeArrangementMovesWithTheParentsAndHoldsOnlyOnLandscapeScreens) {
+  UiWorld w;
+  engine::GameObject& canvas = w.world.createObject("Canvas");
+  engine::GameObject& panel = w.rect("Panel", {360, 645}, {660, 950}, &canvas);
+  panel.getComponent<engine::UIRect>()->landscapeSize = {1200, 620};
+  engine::GameObject& card = w.rect("Day5", {200, 935}, {150, 310}, &panel);
+  card.getComponent<engine::UIRect>()->landscapeShift = {320, -190};
+  engine::GameObject& take = w.rect("Take", {200, 1029}, {136, 96}, &card);
+  engine::GameObject& close = w.rect("Close", {622, 236}, {96, 96}, &panel);
+  close.getComponent<engine::UIRect>()->landscapeShift = {270, 165};
+
+  struct Screen {
+    const char* name;
+    glm::vec2 pixels;
+    float perPoint;
+    bool landscape;
+  };
+  const Screen screens[] = {
+      {"tall phone", {1170, 2532}, 3, false},    {"phone held sideways", {2532, 1170}, 3, true},
+      {"small phone sideways", {1136, 640}, 2, true}, {"desktop window 1280x720", {1280, 720}, 1, true},
+      {"square window", {1000, 1000}, 1, false}, {"the layout's own shape", {720, 1280}, 1, false},
+  };
+  for (const Screen& screen : screens) {
+    const app::UiLayout l = app::UiLayout::fit(screen.pixels.x, screen.pixels.y, glm::vec4(0.0f), screen.perPoint);
+    EXPECT_EQ(l.landscape, screen.landscape) << screen.name;
+    const Placed p = place(l, panel), c = place(l, card), t = place(l, take), x = place(l, close);
+    // where each would sit in the portrait arrangement: the layout's centre keeps to the screen's
+    const glm::vec2 middle = l.screen * 0.5f, ref(360.0f, 640.0f);
+    const auto portrait = [&](glm::vec2 at) { return middle + (at - ref) * l.scale; };
+    if (!screen.landscape) {
+      EXPECT_NEAR(glm::distance(t.center, portrait({200, 1029})), 0.0f, 0.01f) << screen.name;
+      EXPECT_NEAR(p.size.y, 950.0f * l.scale, 0.01f) << screen.name;
+      continue;
+    }
+    EXPECT_NEAR(p.size.x, 1200.0f * l.scale, 0.01f) << screen.name << ": the panel takes its landscape size";
+    EXPECT_NEAR(p.size.y, 620.0f * l.scale, 0.01f) << screen.name;
+    EXPECT_NEAR(glm::distance(p.center, portrait({360, 645})), 0.0f, 0.01f) << screen.name << ": about the same centre";
+    EXPECT_NEAR(glm::distance(c.center, portrait({520, 745})), 0.0f, 0.01f) << screen.name << ": the card moves";
+    EXPECT_NEAR(glm::distance(t.center, portrait({520, 839})), 0.0f, 0.01f) << screen.name << ": its button with it";
+    EXPECT_NEAR(t.size.x, 136.0f * l.scale, 0.01f) << screen.name << ": a size not given stays";
+    EXPECT_NEAR(glm::distance(x.center, portrait({892, 401})), 0.0f, 0.01f) << screen.name;
+  }
+}
+
+// Every dialog of the game scene, every element on it shown or not, lies inside the screen's safe
+// area, and every button on it is at least 44 points both ways: on tall phones, on phones held
+// sideways (with the notch at a side), and in desktop windows.
+TEST(UiLayout, EveryDialogOfTheGameFitsTheScreenWithTargetsOf44Points) {
+  testkit::TempFolder data;
+  testkit::GameWorld game(engine::WorldConfig{CROSSTOWN_CONTENT_DIR, data.path(), 7});
+  ASSERT_NO_THROW(game.world->loadSceneFile(std::filesystem::path(CROSSTOWN_CONTENT_DIR) / "scenes" / "game.json"));
+
+  // A dialog: a full-screen backdrop and a panel beside it.
+  std::vector<const engine::GameObject*> dialogs;
+  std::function<void(const engine::GameObject&)> find = [&](const engine::GameObject& o) {
+    bool backdrop = false, panel = false;
+    for (const engine::GameObject* child : o.children()) {
+      if (const auto* r = child->getComponent<engine::UIRect>()) {
+        const glm::bvec2 span = app::UiLayout::spans(r->center, r->size);
+        backdrop = backdrop || (span.x && span.y);
+        panel = panel || child->name() == "Panel";
+      }
+      find(*child);
+    }
+    if (backdrop && panel) dialogs.push_back(&o);
+  };
+  for (const engine::GameObject* root : game.world->roots()) find(*root);
+  std::set<std::string> names;
+  for (const engine::GameObject* d : dialogs) names.insert(d->name());
+  for (const char* tall : {"ChestDialog", "FailDialog", "ReviveDialog", "SettingDialog", "PauseDialog"})
+    EXPECT_TRUE(names.count(tall)) << tall << " is found as a dialog";
+
+  struct Screen {
+    const char* name;
+    glm::vec2 points;
+    float perPoint;
+    glm::vec4 safe;  // points: top, right, bottom, left
+  };
+  const Screen screens[] = {
+      {"390x844 with a notch and a home bar", {390, 844}, 3, {47, 0, 34, 0}},
+      {"844x390 held sideways, the notch at the left", {844, 390}, 3, {0, 47, 21, 47}},
+      {"800x360 held sideways", {800, 360}, 2, {0, 0, 0, 0}},
+      {"568x320 held sideways", {568, 320}, 2, {0, 0, 0, 0}},
+      {"desktop window 1280x720", {1280, 720}, 1, {0, 0, 0, 0}},
+      {"desktop window 720x1280", {720, 1280}, 1, {0, 0, 0, 0}},
+  };
+  for (const Screen& screen : screens) {
+    const float k = screen.perPoint;
+    const app::UiLayout l = app::UiLayout::fit(screen.points.x * k, screen.points.y * k, screen.safe * k, k);
+    const glm::vec2 low(screen.safe.w * k, screen.safe.x * k);
+    const glm::vec2 high = l.screen - glm::vec2(screen.safe.y, screen.safe.z) * k;
+    for (const engine::GameObject* dialog : dialogs) {
+      const engine::GameObject* panel = nullptr;
+      for (const engine::GameObject* child : dialog->children())
+        if (child->name() == "Panel") panel = child;
+      std::function<void(const engine::GameObject&)> check = [&](const engine::GameObject& o) {
+        if (o.getComponent<engine::UIRect>()) {
+          const Placed p = place(l, o);
+          const glm::vec2 from = p.center - p.size * 0.5f, to = p.center + p.size * 0.5f;
+          EXPECT_TRUE(from.x >= low.x - 0.5f && from.y >= low.y - 0.5f && to.x <= high.x + 0.5f && to.y <= high.y + 0.5f)
+              << screen.name << ": " << dialog->name() << "/.../" << o.name() << " runs off the safe area: ("
+              << from.x / k << ", " << from.y / k << ") to (" << to.x / k << ", " << to.y / k << ") points";
+          if (o.getComponent<engine::Button>()) {
+            EXPECT_TRUE(p.size.x >= 44.0f * k && p.size.y >= 44.0f * k)
+                << screen.name << ": " << dialog->name() << "/.../" << o.name() << " is " << p.size.x / k << " x "
+                << p.size.y / k << " points";
+          }
+        }
+        for (const engine::GameObject* child : o.children()) check(*child);
+      };
+      ASSERT_NE(panel, nullptr);
+      check(*panel);
+    }
+  }
 }
 
 }  // namespace

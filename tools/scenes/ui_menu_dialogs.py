@@ -7,7 +7,7 @@ from types import SimpleNamespace
 from .graph import Node, call
 from .palette import BLUE, CARD, CREAM, GREEN, GREY, RED, WHITE, YELLOW
 from .tables import table
-from .widgets import TOUCH, body, button, dialog, icon, label, panel, round_button
+from .widgets import TOUCH, body, button, dialog, icon, label, landscape, panel, round_button
 
 
 def build(canvas, scripts):
@@ -37,17 +37,25 @@ def build(canvas, scripts):
     p.add(button("Later", (500, top + 445), (230, 100), [call(M, "LaterButtonClicked")], text="LATER", color=GREY))
     menu_dialogs.add(rate_d)
 
-    chest_d, p, top = dialog("ChestDialog", "DAILY CHEST", 950, top=170, width=660)
-    p.add(round_button("Close", (622, top + 66), [call(R, "CrossClick")], "close", color=RED))
-    p.add(label("TimerCaption", (360, top + 158), (540, 44), "NEXT REWARD IN", 28, CREAM, bold=True))
+    # Held sideways, the seven days stand in one row under the timer, on a panel as wide as the
+    # row: two rows of cards would be taller than a phone's landscape screen.
+    wide_w, wide_h = 1200, 620
+    chest_d, p, top = dialog("ChestDialog", "DAILY CHEST", 950, top=170, width=660, wide=(wide_w, wide_h))
+    wide_top = top + 950 / 2 - wide_h / 2
+    close = p.add(round_button("Close", (622, top + 66), [call(R, "CrossClick")], "close", color=RED))
+    landscape(close, (360 + wide_w / 2 - 68, wide_top + 66))
+    caption = p.add(label("TimerCaption", (360, top + 158), (540, 44), "NEXT REWARD IN", 28, CREAM, bold=True))
+    landscape(caption, (360, wide_top + 158))
     chest_timer = p.add(label("ChestTimer", (360, top + 208), (320, 60), "24:00:00", 46, WHITE, bold=True,
                               sample="24:00:00"))
+    landscape(chest_timer, (360, wide_top + 208))
     rewards = table("chest")["rewards"]
     collect_buttons, locks, marks, animators = [], [], [], []
     for k, reward in enumerate(rewards):
         cx = 120 + k * 160 if k < 4 else 200 + (k - 4) * 160
         cy = top + 425 if k < 4 else top + 765
         card = p.add(panel(f"Day{k + 1}", (cx, cy), (150, 310), CARD, radius=22))
+        landscape(card, (360 + (k - 3) * 160, wide_top + 410))
         card.comp("Animator", enabled=False, motion="pulse", speed=1.5, amount=0.05)
         card.add(label("Caption", (cx, cy - 122), (140, 40), f"DAY {k + 1}", 28, CREAM, bold=True))
         is_bus = reward == "bus"

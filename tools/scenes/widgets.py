@@ -17,6 +17,20 @@ def ui(name, center, size, active=True):
     return Node(name, active=active).comp("UIRect", center=list(center), size=list(size))
 
 
+def landscape(node, at=None, size=None):
+    """Where `node` goes on a landscape screen: centred on `at` (reference px, its children moving
+    with it) and, given `size`, that big. The dialogs too tall for a phone held sideways are laid
+    out anew this way; what is not given stays as the portrait layout has it."""
+    rect = node.component("UIRect")
+    if at is not None:
+        moved = [round(at[0] - rect["center"][0], 3), round(at[1] - rect["center"][1], 3)]
+        if moved != [0, 0]:
+            rect["landscapeShift"] = moved
+    if size is not None:
+        rect["landscapeSize"] = list(size)
+    return node
+
+
 def panel(name, center, size, color, radius=0, icon=None, icon_color=None, active=True):
     n = ui(name, center, size, active)
     fields = {"color": color}
@@ -97,18 +111,25 @@ def fitted_font(text, width, largest, smallest=30, bold=True):
     return size
 
 
-def dialog(name, title, height, top=None, title_color=YELLOW, active=False, width=620):
+def dialog(name, title, height, top=None, title_color=YELLOW, active=False, width=620, wide=None):
     """A modal dialog: backdrop, panel, title with a rule under it. Contents go into the returned
-    panel; the third value is the panel's top edge."""
+    panel; the third value is the panel's top edge. `wide`, (width, height): the panel's size on a
+    landscape screen, about the same centre; its contents then need their landscape places."""
     root = Node(name, active=active)
     root.layer = True
     root.add(blocker())
     cy = 640 if top is None else top + height / 2
     top_edge = cy - height / 2
     p = root.add(panel("Panel", (360, cy), (width, height), PANEL, radius=36))
-    p.add(panel("Header", (360, top_edge + 66), (width - 48, 96), "#ffffff0d", radius=24))
-    p.add(label("Title", (360, top_edge + 66), (width - 96, 80), title, fitted_font(title, width - 96, 52), title_color,
-                bold=True))
+    header = p.add(panel("Header", (360, top_edge + 66), (width - 48, 96), "#ffffff0d", radius=24))
+    title_label = p.add(label("Title", (360, top_edge + 66), (width - 96, 80), title, fitted_font(title, width - 96, 52),
+                              title_color, bold=True))
+    if wide:
+        wide_width, wide_height = wide
+        landscape(p, size=wide)
+        title_at = (360, cy - wide_height / 2 + 66)
+        landscape(header, title_at, (wide_width - 48, 96))
+        landscape(title_label, title_at, (wide_width - 96, 80))
     return root, p, top_edge
 
 
