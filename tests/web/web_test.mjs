@@ -666,7 +666,32 @@ test("on a tall phone screen the game fills every pixel, and a tap at the very b
 test("on a phone held sideways every button is at least 44 px and a tap on it lands", async () => {
   const context = await browser.newContext({ viewport: { width: 844, height: 390 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
   const page = await context.newPage();
-  await openMenu(page);
+  await page.goto(origin + "?seed=7");
+  await page.waitForFunction(() => document.getElementById("loading").hidden, null, { timeout: 60000 });
+  await menuReady(page);
+  // The daily chest greets a new player: held sideways its seven days stand in one row, all on the
+  // screen with the close button, and the day's Take lands where it is drawn.
+  const onScreen = (e) => e.x - e.width / 2 >= -1 && e.x + e.width / 2 <= 845 && e.y - e.height / 2 >= -1 && e.y + e.height / 2 <= 391;
+  await shown(page, CHEST_CLOSE);
+  const chest = "/Canvas/MenuDialogs/ChestDialog/Panel";
+  const cards = [1, 2, 3, 4, 5, 6, 7].map((day) => `${chest}/Day${day}`);
+  const buttons = [CHEST_CLOSE, ...cards.map((card, k) => `${card}/${k + 1}`)];  // the Take buttons, shown or not
+  for (const path of [...cards, ...buttons]) {
+    const e = await element(page, path);
+    assert.ok(e && onScreen(e), `${path} is wholly on the screen: ${JSON.stringify(e)}`);
+    if (buttons.includes(path)) assert.ok(Math.min(e.width, e.height) >= 44, `${path} is ${e.width} x ${e.height}`);
+  }
+  const days = await Promise.all([cards[0], cards[6]].map((card) => element(page, card)));
+  assert.ok(Math.abs(days[0].y - days[1].y) < 1 && days[1].x - days[0].x > 6 * days[0].width, `the days stand in one row: ${JSON.stringify(days)}`);
+  await page.screenshot({ path: join(shots, "web-landscape-chest.png") });
+  const cash = Number((await element(page, MENU_CASH)).text);
+  await tap(page, `${chest}/Day1/1`);
+  await waitFor("the day's reward to be paid", async () => Number((await element(page, MENU_CASH)).text) > cash);
+  for (const ok of ["/Canvas/MenuDialogs/Collected/Panel/Ok", CHEST_CLOSE]) {
+    await page.waitForTimeout(300);
+    if ((await element(page, ok))?.shown) await tap(page, ok);
+  }
+  await waitFor("the chest to close", async () => !(await element(page, CHEST_CLOSE)).shown);
   const small = [];
   for (const name of ["Video", "Chest", "Play", "GarageButton", "Settings", "Rate", "MoreApps", "Quit"]) {
     const e = await element(page, `/Canvas/MainMenuButtons/${name}`);
