@@ -5,6 +5,16 @@ from .buses import BUSES, bus_card, bus_model
 from .graph import Node
 from .palette import YELLOW
 from .shapes import look_angles, mesh
+from .widgets import ui
+
+
+def span_of(items):
+    """Centre and size of the smallest rect round the UI rects of `items`."""
+    boxes = [(c[0] - w / 2, c[1] - h / 2, c[0] + w / 2, c[1] + h / 2)
+             for c, (w, h) in ((i.component("UIRect")["center"], i.component("UIRect")["size"]) for i in items)]
+    x0, y0 = min(b[0] for b in boxes), min(b[1] for b in boxes)
+    x1, y1 = max(b[2] for b in boxes), max(b[3] for b in boxes)
+    return ((x0 + x1) / 2, (y0 + y1) / 2), (x1 - x0, y1 - y0)
 
 
 def showroom():
@@ -33,9 +43,12 @@ def showroom():
     for k, spec in enumerate(BUSES):
         car = display.add(bus_model(f"Bus{k:02d}", spec, active=(k == 0)))
         car.comp("Animator", motion="spin", speed=0.08, amount=1)
-        # its caption in the garage's layout: shown with the bus, since it hangs under it
-        caption = car.add(Node("Caption"))
-        for item in bus_card(spec):
+        # its caption in the garage's layout: shown with the bus, since it hangs under it; the
+        # caption's rect spans its lines (it draws nothing itself), so on a wide screen the lines
+        # move as one and the speed's word stays beside its bar
+        items = bus_card(spec)
+        caption = car.add(ui("Caption", *span_of(items)))
+        for item in items:
             caption.add(item)
         cars.append(car)
     return room, cars

@@ -19,7 +19,10 @@ def build(canvas, scripts):
     gar.add(chip)
     gar.add(round_button("Left", (70, 610), [call(B, "LeftButtonClicked")], "back", size=110))
     gar.add(round_button("Right", (650, 610), [call(B, "RightButtonClicked")], "next", size=110))
-    locked = gar.add(Node("Locked", comment="shown while the bus on show is not owned yet"))
+    # The group has the price chip's rect (and draws nothing itself), so on a wide screen the lock
+    # stays on the chip instead of keeping to the left edge on its own.
+    locked = gar.add(Node("Locked", comment="shown while the bus on show is not owned yet")
+                     .comp("UIRect", center=[360, 900], size=[420, 84]))
     locked.add(panel("PriceChip", (360, 900), (420, 84), "#1d2b3ae6", radius=42))
     locked.add(icon("Lock", (196, 900), (56, 56), "lock", YELLOW))
     price = gar.add(label("BusPriceText", (384, 900), (330, 80), "", 44, YELLOW, bold=True, sample="Price 15000"))

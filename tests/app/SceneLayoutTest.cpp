@@ -1,0 +1,122 @@
+// The game scene's UI fitted to screens of other shapes: what belongs together stays together —
+// an icon on its chip stays on it, a word beside its bar stays beside it — on a tall notched phone
+// and on wide screens, where the groups near the sides keep to the screen's edges.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/render/UiLayout.h"
+#include "engine/ui/UIRect.h"
+#include "tests/support/GameWorld.h"
+
+namespace {
+
+struct Screen {
+  const char* name;
+  float width, height;
+  glm::vec4 safe;  // top, right, bottom, left, pixels
+  float pixelsPerPoint;
+};
+
+// Portrait as laid out, a tall phone with a notch and a home bar, a landscape window, and a phone
+// held sideways with its notch at the left.
+const Screen kScreens[] = {
+    {"portrait 720 x 1280", 720.0f, 1280.0f, glm::vec4(0.0f), 1.0f},
+    {"tall phone 780 x 1688", 780.0f, 1688.0f, glm::vec4(94.0f, 0.0f, 68.0f, 0.0f), 2.0f},
+    {"landscape window 1280 x 720", 1280.0f, 720.0f, glm::vec4(0.0f), 1.0f},
+    {"phone sideways 2532 x 1170", 2532.0f, 1170.0f, glm::vec4(0.0f, 0.0f, 63.0f, 141.0f), 3.0f},
+};
+
+struct Box {
+  glm::vec2 lo, hi;
+  bool inside(const Box& outer, float slack) const {
+    return lo.x >= outer.lo.x - slack && lo.y >= outer.lo.y - slack && hi.x <= outer.hi.x + slack &&
+           hi.y <= outer.hi.y + slack;
+  }
+};
+
+Box referenceBox(const engine::GameObject& o) {
+  const auto* r = o.getComponent<engine::UIRect>();
+  return {r->center - r->size * 0.5f, r->center + r->size * 0.5f};
+}
+
+Box placedBox(const app::UiLayout& layout, const engine::GameObject& o) {
+  const auto* r = o.getComponent<engine::UIRect>();
+  glm::vec2 c = r->center, s = r->size;
+  layout.place(o, c, s);
+  return {c - s * 0.5f, c + s * 0.5f};
+}
+
+app::UiLayout fitted(const Screen& s) { return app::UiLayout::fit(s.width, s.height, s.safe, s.pixelsPerPoint); }
+
+// The game scene as loaded, before anything runs.
+class SceneLayout : public ::testing::Test {
+ protected:
+  testkit::GameWorld game{engine::WorldConfig{CROSSTOWN_CONTENT_DIR, std::filesystem::temp_directory_path(), 1}};
+  void SetUp() override { game.world->loadScene(1); }
+
+  std::vector<const engine::GameObject*> uiObjects() const {
+    std::vector<const engine::GameObject*> out;
+    std::vector<const engine::GameObject*> todo(game.world->roots().begin(), game.world->roots().end());
+    while (!todo.empty()) {
+      const engine::GameObject* o = todo.back();
+      todo.pop_back();
+      if (o->getComponent<engine::UIRect>()) out.push_back(o);
+      todo.insert(todo.end(), o->children().begin(), o->children().end());
+    }
+    return out;
+  }
+};
+
+// The nearest ancestor without a rect: the screen, dialog or state an element belongs to.
+const engine::GameObject* ownerOf(const engine::GameObject& o) {
+  const engine::GameObject* p = o.parent();
+  while (p && p->getComponent<engine::UIRect>()) p = p->parent();
+  return p;
+}
+
+TEST_F(SceneLayout, WhatLiesOnAnotherElementStaysOnItOnEveryScreen) {
+  const std::vector<const engine::GameObject*> all = uiObjects();
+  ASSERT_GT(all.size(), 100u) << "the game scene's UI is loaded";
+  for (const Screen& screen : kScreens) {
+    const app::UiLayout layout = fitted(screen);
+    std::vector<std::string> strays;
+    for (const engine::GameObject* outer : all) {
+      const auto* r = outer->getComponent<engine::UIRect>();
+      const glm::bvec2 span = app::UiLayout::spans(r->center, r->size);
+      if (span.x || span.y) continue;  // bars and backdrops stretch to the screen: nothing keeps "on" them
+      const Box outerRef = referenceBox(*outer), outerPlaced = placedBox(layout, *outer);
+      for (const engine::GameObject* inner : all) {
+        if (inner == outer || ownerOf(*inner) != ownerOf(*outer)) continue;
+        if (!referenceBox(*inner).inside(outerRef, 0.0f)) continue;
+        if (!placedBox(layout, *inner).inside(outerPlaced, 0.5f))
+          strays.push_back(inner->path() + " leaves " + outer->path());
+      }
+    }
+    EXPECT_TRUE(strays.empty()) << screen.name << ":\n" << testing::PrintToString(strays);
+  }
+}
+
+TEST_F(SceneLayout, EachBusCaptionKeepsItsSpeedWordBesideItsBar) {
+  const auto& buses = game.object("/CarSelectionScene/Display").children();
+  ASSERT_FALSE(buses.empty());
+  for (const engine::GameObject* bus : buses) {
+    const engine::GameObject& word = game.object(bus->path() + "/Caption/SpeedCaption");
+    const engine::GameObject& bar = game.object(bus->path() + "/Caption/Speed");
+    const engine::GameObject& name = game.object(bus->path() + "/Caption/Name");
+    const float gap = referenceBox(bar).lo.x - referenceBox(word).hi.x;
+    ASSERT_GE(gap, 0.0f) << bus->name() << ": the word lies left of its bar";
+    for (const Screen& screen : kScreens) {
+      const app::UiLayout layout = fitted(screen);
+      const Box w = placedBox(layout, word), b = placedBox(layout, bar), n = placedBox(layout, name);
+      EXPECT_NEAR(b.lo.x - w.hi.x, gap * layout.scale, 0.01f) << bus->name() << " on the " << screen.name;
+      EXPECT_NEAR((w.lo.y + w.hi.y) * 0.5f, (b.lo.y + b.hi.y) * 0.5f, 0.01f) << bus->name() << " on the " << screen.name;
+      EXPECT_NEAR((n.lo.x + n.hi.x) * 0.5f, layout.offset.x + layout.size.x * 0.5f, 0.01f)
+          << bus->name() << ": the caption stays centred over the bus on the " << screen.name;
+    }
+  }
+}
+
+}  // namespace
