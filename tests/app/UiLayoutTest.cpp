@@ -49,6 +49,27 @@ Placed place(const app::UiLayout& layout, const engine::GameObject& o) {
   return p;
 }
 
+/// Screens the game meets: phones upright and held sideways, desktop windows.
+struct PhoneScreen {
+  const char* name;
+  glm::vec2 points;
+  float perPoint;  ///< pixels per CSS px or window point
+  glm::vec4 safe;  ///< points: top, right, bottom, left
+  app::UiLayout layout() const {
+    return app::UiLayout::fit(points.x * perPoint, points.y * perPoint, safe * perPoint, perPoint);
+  }
+  glm::vec2 safeLow() const { return glm::vec2(safe.w, safe.x) * perPoint; }
+  glm::vec2 safeHigh() const { return (points - glm::vec2(safe.y, safe.z)) * perPoint; }
+};
+const PhoneScreen kScreens[] = {
+    {"390x844 with a notch and a home bar", {390, 844}, 3, {47, 0, 34, 0}},
+    {"844x390 held sideways, the notch at the left", {844, 390}, 3, {0, 47, 21, 47}},
+    {"800x360 held sideways", {800, 360}, 2, {0, 0, 0, 0}},
+    {"568x320 held sideways", {568, 320}, 2, {0, 0, 0, 0}},
+    {"desktop window 1280x720", {1280, 720}, 1, {0, 0, 0, 0}},
+    {"desktop window 720x1280", {720, 1280}, 1, {0, 0, 0, 0}},
+};
+
 TEST(UiLayout, EdgeElementsKeepToTheSafeEdgesAndGroupsMoveWhole) {
   UiWorld w;
   engine::GameObject& canvas = w.world.createObject("Canvas");
@@ -175,25 +196,10 @@ TEST(UiLayout, EveryDialogOfTheGameFitsTheScreenWithTargetsOf44Points) {
   for (const char* tall : {"ChestDialog", "FailDialog", "ReviveDialog", "SettingDialog", "PauseDialog"})
     EXPECT_TRUE(names.count(tall)) << tall << " is found as a dialog";
 
-  struct Screen {
-    const char* name;
-    glm::vec2 points;
-    float perPoint;
-    glm::vec4 safe;  // points: top, right, bottom, left
-  };
-  const Screen screens[] = {
-      {"390x844 with a notch and a home bar", {390, 844}, 3, {47, 0, 34, 0}},
-      {"844x390 held sideways, the notch at the left", {844, 390}, 3, {0, 47, 21, 47}},
-      {"800x360 held sideways", {800, 360}, 2, {0, 0, 0, 0}},
-      {"568x320 held sideways", {568, 320}, 2, {0, 0, 0, 0}},
-      {"desktop window 1280x720", {1280, 720}, 1, {0, 0, 0, 0}},
-      {"desktop window 720x1280", {720, 1280}, 1, {0, 0, 0, 0}},
-  };
-  for (const Screen& screen : screens) {
+  for (const PhoneScreen& screen : kScreens) {
     const float k = screen.perPoint;
-    const app::UiLayout l = app::UiLayout::fit(screen.points.x * k, screen.points.y * k, screen.safe * k, k);
-    const glm::vec2 low(screen.safe.w * k, screen.safe.x * k);
-    const glm::vec2 high = l.screen - glm::vec2(screen.safe.y, screen.safe.z) * k;
+    const app::UiLayout l = screen.layout();
+    const glm::vec2 low = screen.safeLow(), high = screen.safeHigh();
     for (const engine::GameObject* dialog : dialogs) {
       const engine::GameObject* panel = nullptr;
       for (const engine::GameObject* child : dialog->children())
@@ -215,6 +221,54 @@ TEST(UiLayout, EveryDialogOfTheGameFitsTheScreenWithTargetsOf44Points) {
       };
       ASSERT_NE(panel, nullptr);
       check(*panel);
+    }
+  }
+}
+
+// The menu's, the garage's and the run's own buttons (those outside their dialogs): on every screen
+// inside the safe area, at least 44 points, and none covering another (a button that takes
+// another's place while it is hidden, as Buy and Select do, shares its rect exactly).
+TEST(UiLayout, EveryScreensButtonsStayOnTheScreenApartAndAt44Points) {
+  testkit::TempFolder data;
+  testkit::GameWorld game(engine::WorldConfig{CROSSTOWN_CONTENT_DIR, data.path(), 7});
+  ASSERT_NO_THROW(game.world->loadSceneFile(std::filesystem::path(CROSSTOWN_CONTENT_DIR) / "scenes" / "game.json"));
+  for (const char* screenRoot : {"/Canvas/MainMenuButtons", "/Canvas/CarSelectionButtons", "/Canvas/GamePlayButtons"}) {
+    const engine::GameObject* root = game.world->findPath(screenRoot);
+    ASSERT_NE(root, nullptr) << screenRoot;
+    std::vector<const engine::GameObject*> buttons;
+    std::function<void(const engine::GameObject&)> collect = [&](const engine::GameObject& o) {
+      for (const engine::GameObject* child : o.children()) {
+        const auto* r = child->getComponent<engine::UIRect>();
+        if (r && child->name() == "Panel") continue;  // a dialog's panel: its own test
+        const bool fullScreen = r && app::UiLayout::spans(r->center, r->size).x && app::UiLayout::spans(r->center, r->size).y;
+        if (child->getComponent<engine::Button>() && !fullScreen) buttons.push_back(child);
+        collect(*child);
+      }
+    };
+    collect(*root);
+    ASSERT_GE(buttons.size(), 3u) << screenRoot;
+    for (const PhoneScreen& screen : kScreens) {
+      const float k = screen.perPoint;
+      const app::UiLayout l = screen.layout();
+      const glm::vec2 low = screen.safeLow(), high = screen.safeHigh();
+      std::vector<Placed> placed;
+      for (const engine::GameObject* b : buttons) {
+        const Placed p = place(l, *b);
+        placed.push_back(p);
+        const glm::vec2 from = p.center - p.size * 0.5f, to = p.center + p.size * 0.5f;
+        EXPECT_TRUE(from.x >= low.x - 0.5f && from.y >= low.y - 0.5f && to.x <= high.x + 0.5f && to.y <= high.y + 0.5f)
+            << screen.name << ": " << screenRoot << "/.../" << b->name() << " runs off the safe area";
+        EXPECT_TRUE(p.size.x >= 44.0f * k && p.size.y >= 44.0f * k)
+            << screen.name << ": " << b->name() << " is " << p.size.x / k << " x " << p.size.y / k << " points";
+      }
+      for (std::size_t i = 0; i < placed.size(); ++i)
+        for (std::size_t j = i + 1; j < placed.size(); ++j) {
+          const glm::vec2 gap = glm::abs(placed[i].center - placed[j].center) - (placed[i].size + placed[j].size) * 0.5f;
+          const bool samePlace = glm::distance(placed[i].center, placed[j].center) < 0.5f &&
+                                 glm::distance(placed[i].size, placed[j].size) < 0.5f;
+          EXPECT_TRUE(gap.x >= 0.0f || gap.y >= 0.0f || samePlace)
+              << screen.name << ": " << buttons[i]->name() << " and " << buttons[j]->name() << " overlap";
+        }
     }
   }
 }
