@@ -39,8 +39,8 @@ std::vector<std::string> gameKeys() {
 const char* const kButtons[] = {
     "/Canvas/MainMenuButtons/Play",          "/Canvas/MainMenuButtons/GarageButton",
     "/Canvas/MainMenuButtons/Chest",         "/Canvas/MainMenuButtons/Video",
-    "/Canvas/MainMenuButtons/Settings",      "/Canvas/MainMenuButtons/Rate",
-    "/Canvas/MainMenuButtons/Quit",          "/Canvas/CarSelectionButtons/Back",
+    "/Canvas/MainMenuButtons/RoundButtons/Settings", "/Canvas/MainMenuButtons/RoundButtons/Rate",
+    "/Canvas/MainMenuButtons/RoundButtons/Quit",     "/Canvas/CarSelectionButtons/Back",
     "/Canvas/CarSelectionButtons/Left",      "/Canvas/CarSelectionButtons/Right",
     "/Canvas/CarSelectionButtons/BuyButton", "/Canvas/CarSelectionButtons/SelectButton",
     "/Canvas/CarSelectionButtons/VideoButton", "/Canvas/CarSelectionButtons/BuyDialog/Panel/Yes",

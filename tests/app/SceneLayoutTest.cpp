@@ -119,4 +119,22 @@ TEST_F(SceneLayout, EachBusCaptionKeepsItsSpeedWordBesideItsBar) {
   }
 }
 
+TEST_F(SceneLayout, TheMenusRowOfRoundButtonsStaysOneEvenRowAtTheSafeBottom) {
+  const char* const names[] = {"Settings", "Rate", "MoreApps", "Quit"};
+  for (const Screen& screen : kScreens) {
+    const app::UiLayout layout = fitted(screen);
+    std::vector<Box> row;
+    for (const char* name : names)
+      row.push_back(placedBox(layout, game.object(std::string("/Canvas/MainMenuButtons/RoundButtons/") + name)));
+    const float safeBottom = screen.height - screen.safe.z;
+    const float safeMiddle = screen.safe.w + (screen.width - screen.safe.y - screen.safe.w) * 0.5f;
+    for (std::size_t k = 0; k < row.size(); ++k) {
+      EXPECT_NEAR(row[k].hi.y, safeBottom - 56.0f * layout.scale, 0.01f) << names[k] << " on the " << screen.name;
+      if (k > 0)
+        EXPECT_NEAR(row[k].lo.x - row[k - 1].lo.x, 150.0f * layout.scale, 0.01f) << names[k] << " on the " << screen.name;
+    }
+    EXPECT_NEAR((row.front().lo.x + row.back().hi.x) * 0.5f, safeMiddle, 0.01f) << "the row is centred on the " << screen.name;
+  }
+}
+
 }  // namespace

@@ -232,7 +232,7 @@ click 648 84
 wait 0.5
 print-store UserCash
 # The sound switch: the global pause silences everything.
-click /Canvas/MainMenuButtons/Settings
+click /Canvas/MainMenuButtons/RoundButtons/Settings
 wait 0.5
 click /Canvas/MenuDialogs/SettingDialog/Panel/SoundOff
 sleep 1.5

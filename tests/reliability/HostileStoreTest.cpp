@@ -145,7 +145,7 @@ Check expectNetworksAlternate(const std::string& firstNetwork, int countAfterTwo
     const int firstBefore = linesWith(g, "Calling the " + firstNetwork + " network");
     const int secondBefore = linesWith(g, "Calling the " + second + " network");
     for (int i = 0; i < 2; ++i) {
-      ASSERT_TRUE(g.press("/Canvas/MainMenuButtons/Quit"));
+      ASSERT_TRUE(g.press("/Canvas/MainMenuButtons/RoundButtons/Quit"));
       ASSERT_TRUE(g.press("/Canvas/MenuDialogs/ExitDialog/Panel/No"));
       g.frames(2);
     }

@@ -111,10 +111,10 @@ std::vector<GameState> gameStates() {
   return {
       {"chest open at start-up", nothing, [](GameSession& g) { return g.visible("/Canvas/MenuDialogs/ChestDialog"); }},
       {"menu", nothing, closeChest},
-      {"settings", nothing, [=](GameSession& g) { return closeChest(g) && g.press("/Canvas/MainMenuButtons/Settings"); }},
+      {"settings", nothing, [=](GameSession& g) { return closeChest(g) && g.press("/Canvas/MainMenuButtons/RoundButtons/Settings"); }},
       {"rate dialog", [](GameSession& g) { g.store.setInt(game::kShowRateDialog, 3); },
        [=](GameSession& g) { return closeChest(g) && g.visible("/Canvas/MenuDialogs/RateUsDialog"); }},
-      {"exit dialog", nothing, [=](GameSession& g) { return closeChest(g) && g.press("/Canvas/MainMenuButtons/Quit"); }},
+      {"exit dialog", nothing, [=](GameSession& g) { return closeChest(g) && g.press("/Canvas/MainMenuButtons/RoundButtons/Quit"); }},
       {"garage", nothing, inGarage},
       {"garage, buy dialog", rich,
        [=](GameSession& g) {

@@ -398,7 +398,7 @@ test("with the 3D scene pinned to the screen's full resolution, the menu draws a
 test("links open in a new tab, nothing else leaves the page, and screen capture says it is not available", async () => {
   const { context, page, refused, problems } = await phone();
   await openMenu(page);
-  await tap(page, "/Canvas/MainMenuButtons/Settings");
+  await tap(page, "/Canvas/MainMenuButtons/RoundButtons/Settings");
   await shown(page, "/Canvas/MenuDialogs/SettingDialog/Panel/Facebook");
   const tab = context.waitForEvent("page", { timeout: 20000 });
   await tap(page, "/Canvas/MenuDialogs/SettingDialog/Panel/Facebook");
@@ -693,7 +693,8 @@ test("on a phone held sideways every button is at least 44 px and a tap on it la
   }
   await waitFor("the chest to close", async () => !(await element(page, CHEST_CLOSE)).shown);
   const small = [];
-  for (const name of ["Video", "Chest", "Play", "GarageButton", "Settings", "Rate", "MoreApps", "Quit"]) {
+  for (const name of ["Video", "Chest", "Play", "GarageButton", "RoundButtons/Settings", "RoundButtons/Rate",
+                      "RoundButtons/MoreApps", "RoundButtons/Quit"]) {
     const e = await element(page, `/Canvas/MainMenuButtons/${name}`);
     assert.ok(e?.shown, `${name} is in the menu`);
     if (Math.min(e.width, e.height) < 44) small.push(`${name} ${e.width.toFixed(1)} x ${e.height.toFixed(1)}`);

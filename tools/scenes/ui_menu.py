@@ -5,7 +5,7 @@ from types import SimpleNamespace
 
 from .graph import Node, call
 from .palette import BLUE, CHIP, GREEN, ORANGE, WHITE, YELLOW
-from .widgets import button, counter_chip, label, panel, round_button
+from .widgets import button, counter_chip, label, panel, round_button, ui
 
 
 def build(canvas, scripts):
@@ -36,6 +36,9 @@ def build(canvas, scripts):
                     icon_name="bus", color=BLUE, font=44))
     row = [("Settings", "gear", "SettingbuttonClicked"), ("Rate", "star", "ShowRateDialog"),
            ("MoreApps", "menu", "MoreAppsButtonClicked"), ("Quit", "exit", "QuitButtonClicked")]
+    # One group with the row's rect (drawing nothing, taking no taps), so on a wide screen the row
+    # keeps to the bottom edge whole and centred rather than coming apart at the screen's sides.
+    buttons = main.add(ui("RoundButtons", (360, 1172), (554, 104)))
     for k, (name, ic, method) in enumerate(row):
-        main.add(round_button(name, (135 + k * 150, 1172), [call(M, method)], ic, size=104))
+        buttons.add(round_button(name, (135 + k * 150, 1172), [call(M, method)], ic, size=104))
     return SimpleNamespace(main=main, totalcash=totalcash, menu_diamonds=menu_diamonds, best_text=best_text)
