@@ -17,6 +17,7 @@
 #include "engine/scene/Registry.h"
 #include "engine/store/MemoryStore.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/UIRect.h"
 #include "tests/support/GameWorld.h"
 #include "tests/support/TempFolder.h"
@@ -226,8 +227,9 @@ TEST(UiLayout, EveryDialogOfTheGameFitsTheScreenWithTargetsOf44Points) {
 }
 
 // The menu's, the garage's and the run's own buttons (those outside their dialogs): on every screen
-// inside the safe area, at least 44 points, and none covering another (a button that takes
-// another's place while it is hidden, as Buy and Select do, shares its rect exactly).
+// inside the safe area, at least 44 points, and none covering another or one of the screen's own
+// panels, such as the menu's title (a button that takes another's place while it is hidden, as Buy
+// and Select do, shares its rect exactly).
 TEST(UiLayout, EveryScreensButtonsStayOnTheScreenApartAndAt44Points) {
   testkit::TempFolder data;
   testkit::GameWorld game(engine::WorldConfig{CROSSTOWN_CONTENT_DIR, data.path(), 7});
@@ -247,6 +249,13 @@ TEST(UiLayout, EveryScreensButtonsStayOnTheScreenApartAndAt44Points) {
     };
     collect(*root);
     ASSERT_GE(buttons.size(), 3u) << screenRoot;
+    const std::size_t buttonCount = buttons.size();
+    for (const engine::GameObject* child : root->children()) {
+      const auto* r = child->getComponent<engine::UIRect>();
+      if (r && child->getComponent<engine::Image>() && !child->getComponent<engine::Button>() &&
+          !app::UiLayout::spans(r->center, r->size).x && !app::UiLayout::spans(r->center, r->size).y)
+        buttons.push_back(child);  // a panel of the screen: only kept clear of
+    }
     for (const PhoneScreen& screen : kScreens) {
       const float k = screen.perPoint;
       const app::UiLayout l = screen.layout();
@@ -255,13 +264,14 @@ TEST(UiLayout, EveryScreensButtonsStayOnTheScreenApartAndAt44Points) {
       for (const engine::GameObject* b : buttons) {
         const Placed p = place(l, *b);
         placed.push_back(p);
+        if (placed.size() > buttonCount) continue;
         const glm::vec2 from = p.center - p.size * 0.5f, to = p.center + p.size * 0.5f;
         EXPECT_TRUE(from.x >= low.x - 0.5f && from.y >= low.y - 0.5f && to.x <= high.x + 0.5f && to.y <= high.y + 0.5f)
             << screen.name << ": " << screenRoot << "/.../" << b->name() << " runs off the safe area";
         EXPECT_TRUE(p.size.x >= 44.0f * k && p.size.y >= 44.0f * k)
             << screen.name << ": " << b->name() << " is " << p.size.x / k << " x " << p.size.y / k << " points";
       }
-      for (std::size_t i = 0; i < placed.size(); ++i)
+      for (std::size_t i = 0; i < buttonCount; ++i)
         for (std::size_t j = i + 1; j < placed.size(); ++j) {
           const glm::vec2 gap = glm::abs(placed[i].center - placed[j].center) - (placed[i].size + placed[j].size) * 0.5f;
           const bool samePlace = glm::distance(placed[i].center, placed[j].center) < 0.5f &&

@@ -20,10 +20,19 @@ def ui(name, center, size, active=True):
 def landscape(node, at=None, size=None):
     """Where `node` goes on a landscape screen: centred on `at` (reference px, its children moving
     with it) and, given `size`, that big. The dialogs too tall for a phone held sideways are laid
-    out anew this way; what is not given stays as the portrait layout has it."""
+    out anew this way; what is not given stays as the portrait layout has it. Call it once `node`
+    is added to its parent and the parent has its own landscape place."""
     rect = node.component("UIRect")
     if at is not None:
-        moved = [round(at[0] - rect["center"][0], 3), round(at[1] - rect["center"][1], 3)]
+        # the game adds the moves of the ancestors to the element's own: add it to its parent first
+        carried = [0, 0]
+        ancestor = node.parent
+        while ancestor is not None:
+            up = ancestor.component("UIRect")
+            if up and "landscapeShift" in up:
+                carried = [carried[0] + up["landscapeShift"][0], carried[1] + up["landscapeShift"][1]]
+            ancestor = ancestor.parent
+        moved = [round(at[0] - rect["center"][0] - carried[0], 3), round(at[1] - rect["center"][1] - carried[1], 3)]
         if moved != [0, 0]:
             rect["landscapeShift"] = moved
     if size is not None:
