@@ -298,7 +298,7 @@ void WindowApp::press(glm::vec2 windowPoint) {
   const UiLayout layout = contentArea().layout;
   const glm::vec2 pixels = windowPoint * pixelsPerPoint();
   if (loop_.covering()) {
-    if (AdOverlayView::hitsClose(layout.toReference(pixels))) loop_.closeAd(seconds());
+    if (AdOverlayView::hitsClose(pixels, layout)) loop_.closeAd(seconds());
     return;
   }
   // The button drawn under the click, placed as it is drawn (beside the layout is still the game:

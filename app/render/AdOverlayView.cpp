@@ -11,10 +11,6 @@ namespace app {
 
 namespace {
 
-// The close button, in layout coordinates: large enough for a thumb.
-constexpr glm::vec2 kCloseCenter{648.0f, 84.0f};
-constexpr float kCloseRadius = 46.0f;
-
 std::string kindTitle(const std::string& kind) {
   if (kind == "RewardedVideo") return "Rewarded video";
   if (kind == "RewardedAd") return "Rewarded ad";
@@ -49,17 +45,12 @@ void AdOverlayView::draw(UiRenderer& ui, const engine::AdOverlay& ad, double sho
   }
   ui.text(status, at(60, 860), glm::vec2(600, 60) * s, 36 * s, true, {1.0f, 0.92f, 0.55f, 1.0f}, TextAlign::Center);
 
-  // The close button with the countdown running round it.
-  const glm::vec2 c = at(kCloseCenter.x, kCloseCenter.y);
-  ui.disc(c, kCloseRadius * s, {0.0f, 0.0f, 0.0f, 0.55f});
+  // The close button with the countdown running round it, in the screen's safe top-right corner.
+  const Close close = closeButton(layout);
+  ui.disc(close.center, close.radius, {0.0f, 0.0f, 0.0f, 0.55f});
   const float done = ad.countdownSeconds > 0.0 ? static_cast<float>(std::min(1.0, shownFor / ad.countdownSeconds)) : 1.0f;
-  ui.ring(c, kCloseRadius * s, 0.86f, {1.0f, 0.85f, 0.3f, 1.0f}, done);
-  IconPainter::draw(ui, "close", c, 44 * s, {1, 1, 1, left > 0.0 && ad.rewarded ? 0.6f : 1.0f});
-}
-
-bool AdOverlayView::hitsClose(glm::vec2 reference) {
-  const glm::vec2 d = reference - kCloseCenter;
-  return d.x * d.x + d.y * d.y <= kCloseRadius * kCloseRadius * 1.3f;
+  ui.ring(close.center, close.radius, 0.86f, {1.0f, 0.85f, 0.3f, 1.0f}, done);
+  IconPainter::draw(ui, "close", close.center, close.radius * 0.92f, {1, 1, 1, left > 0.0 && ad.rewarded ? 0.6f : 1.0f});
 }
 
 }  // namespace app

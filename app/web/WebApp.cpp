@@ -251,7 +251,7 @@ void WebApp::press(glm::vec2 pixels) {
   if (stopped_) return;
   const UiLayout layout = canvasLayout();
   if (loop_.covering()) {
-    if (AdOverlayView::hitsClose(layout.toReference(pixels))) closeAd();
+    if (AdOverlayView::hitsClose(pixels, layout)) closeAd();
     return;
   }
   // The button drawn under the tap, placed as it is drawn (beside the layout is still the game:
