@@ -714,6 +714,47 @@ test("on a phone held sideways every button is at least 44 px and a tap on it la
   await context.close();
 });
 
+test("after a crash R switches the replay behind the dialog off, the choice outlasts a reload, and R turns it on again", async () => {
+  const { context, page, problems } = await phone();
+  await openMenu(page);
+  assert.equal(await store(page, "replay"), null, "a new player has made no choice: the replay is on by default");
+  await tap(page, MENU_PLAY);
+  await shown(page, RUN_TAP);
+  // Tap across the roads until the bus meets a car and a crash dialog comes up.
+  const crashed = async () => (await element(page, REVIVE_NO)).shown || (await element(page, FAIL_RESTART)).shown;
+  const end = Date.now() + 120000;
+  while (!(await crashed())) {
+    assert.ok(Date.now() < end, "the bus crashes within two minutes of tapping");
+    await tap(page, RUN_TAP);
+    await page.waitForTimeout(350);
+  }
+  // One press of R, as on a keyboard: one log line, one stored value.
+  const pressR = async () => {
+    const from = (await hook(page, "log", 0)).length;
+    await page.keyboard.press("r");
+    return waitFor("the replay switch's log line", async () => {
+      const lines = (await hook(page, "log", from)).map((l) => l.text).filter((t) => t.startsWith("replay view"));
+      return lines.length ? lines : undefined;
+    }, 10);
+  };
+  assert.deepEqual(await pressR(), ["replay view off"]);
+  assert.equal(await store(page, "replay"), 1);
+  assert.equal(await page.evaluate(() => localStorage.getItem("crosstown/replay")), "i:1");
+  assert.ok(await crashed(), "the key leaves the crash dialog as it was");
+
+  await page.reload();
+  await page.waitForFunction(() => document.getElementById("loading").hidden, null, { timeout: 60000 });
+  await menuReady(page);
+  assert.equal(await store(page, "replay"), 1, "the choice is kept over the reload");
+  // The game read the choice back: the next press turns the replay on rather than off again.
+  assert.deepEqual(await pressR(), ["replay view on"]);
+  assert.equal(await store(page, "replay"), 2);
+  assert.equal(await page.evaluate(() => localStorage.getItem("crosstown/replay")), "i:2");
+  assert.deepEqual(await errorLines(page), []);
+  assert.deepEqual(problems, []);
+  await context.close();
+});
+
 test("a page that cannot draw says so instead of loading", async () => {
   const context = await browser.newContext({ viewport: { width: 360, height: 640 } });
   await context.addInitScript(() => {
