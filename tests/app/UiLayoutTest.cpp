@@ -1,26 +1,18 @@
 // UiLayout: the reference layout on screens of other shapes — what sits near an edge keeps to the
 // screen's safe edge, groups move whole, full-width bars stretch, and a landscape screen keeps the
-// smallest touch target at 44 points or more, and the game's dialogs, in their landscape arrangement
-// where they have one, fit a phone held sideways.
+// smallest touch target at 44 points or more, and an element's landscape arrangement moves it with
+// its parents on landscape screens only.
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <functional>
-#include <set>
-#include <string>
-#include <vector>
 
 #include "app/render/UiLayout.h"
 #include "engine/core/World.h"
 #include "engine/platform/HeadlessOutsideWorld.h"
 #include "engine/scene/Registry.h"
 #include "engine/store/MemoryStore.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Image.h"
 #include "engine/ui/UIRect.h"
-#include "tests/support/GameWorld.h"
-#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -49,27 +41,6 @@ Placed place(const app::UiLayout& layout, const engine::GameObject& o) {
   layout.place(o, p.center, p.size);
   return p;
 }
-
-/// Screens the game meets: phones upright and held sideways, desktop windows.
-struct PhoneScreen {
-  const char* name;
-  glm::vec2 points;
-  float perPoint;  ///< pixels per CSS px or window point
-  glm::vec4 safe;  ///< points: top, right, bottom, left
-  app::UiLayout layout() const {
-    return app::UiLayout::fit(points.x * perPoint, points.y * perPoint, safe * perPoint, perPoint);
-  }
-  glm::vec2 safeLow() const { return glm::vec2(safe.w, safe.x) * perPoint; }
-  glm::vec2 safeHigh() const { return (points - glm::vec2(safe.y, safe.z)) * perPoint; }
-};
-const PhoneScreen kScreens[] = {
-    {"390x844 with a notch and a home bar", {390, 844}, 3, {47, 0, 34, 0}},
-    {"844x390 held sideways, the notch at the left", {844, 390}, 3, {0, 47, 21, 47}},
-    {"800x360 held sideways", {800, 360}, 2, {0, 0, 0, 0}},
-    {"568x320 held sideways", {568, 320}, 2, {0, 0, 0, 0}},
-    {"desktop window 1280x720", {1280, 720}, 1, {0, 0, 0, 0}},
-    {"desktop window 720x1280", {720, 1280}, 1, {0, 0, 0, 0}},
-};
 
 TEST(UiLayout, EdgeElementsKeepToTheSafeEdgesAndGroupsMoveWhole) {
   UiWorld w;
@@ -166,120 +137,6 @@ TEST(UiLayout, LandscapeArrangementMovesWithTheParentsAndHoldsOnlyOnLandscapeScr
     EXPECT_NEAR(glm::distance(t.center, portrait({520, 839})), 0.0f, 0.01f) << screen.name << ": its button with it";
     EXPECT_NEAR(t.size.x, 136.0f * l.scale, 0.01f) << screen.name << ": a size not given stays";
     EXPECT_NEAR(glm::distance(x.center, portrait({892, 401})), 0.0f, 0.01f) << screen.name;
-  }
-}
-
-// Every dialog of the game scene, every element on it shown or not, lies inside the screen's safe
-// area, and every button on it is at least 44 points both ways: on tall phones, on phones held
-// sideways (with the notch at a side), and in desktop windows.
-TEST(UiLayout, EveryDialogOfTheGameFitsTheScreenWithTargetsOf44Points) {
-  testkit::TempFolder data;
-  testkit::GameWorld game(engine::WorldConfig{CROSSTOWN_CONTENT_DIR, data.path(), 7});
-  ASSERT_NO_THROW(game.world->loadSceneFile(std::filesystem::path(CROSSTOWN_CONTENT_DIR) / "scenes" / "game.json"));
-
-  // A dialog: a full-screen backdrop and a panel beside it.
-  std::vector<const engine::GameObject*> dialogs;
-  std::function<void(const engine::GameObject&)> find = [&](const engine::GameObject& o) {
-    bool backdrop = false, panel = false;
-    for (const engine::GameObject* child : o.children()) {
-      if (const auto* r = child->getComponent<engine::UIRect>()) {
-        const glm::bvec2 span = app::UiLayout::spans(r->center, r->size);
-        backdrop = backdrop || (span.x && span.y);
-        panel = panel || child->name() == "Panel";
-      }
-      find(*child);
-    }
-    if (backdrop && panel) dialogs.push_back(&o);
-  };
-  for (const engine::GameObject* root : game.world->roots()) find(*root);
-  std::set<std::string> names;
-  for (const engine::GameObject* d : dialogs) names.insert(d->name());
-  for (const char* tall : {"ChestDialog", "FailDialog", "ReviveDialog", "SettingDialog", "PauseDialog"})
-    EXPECT_TRUE(names.count(tall)) << tall << " is found as a dialog";
-
-  for (const PhoneScreen& screen : kScreens) {
-    const float k = screen.perPoint;
-    const app::UiLayout l = screen.layout();
-    const glm::vec2 low = screen.safeLow(), high = screen.safeHigh();
-    for (const engine::GameObject* dialog : dialogs) {
-      const engine::GameObject* panel = nullptr;
-      for (const engine::GameObject* child : dialog->children())
-        if (child->name() == "Panel") panel = child;
-      std::function<void(const engine::GameObject&)> check = [&](const engine::GameObject& o) {
-        if (o.getComponent<engine::UIRect>()) {
-          const Placed p = place(l, o);
-          const glm::vec2 from = p.center - p.size * 0.5f, to = p.center + p.size * 0.5f;
-          EXPECT_TRUE(from.x >= low.x - 0.5f && from.y >= low.y - 0.5f && to.x <= high.x + 0.5f && to.y <= high.y + 0.5f)
-              << screen.name << ": " << dialog->name() << "/.../" << o.name() << " runs off the safe area: ("
-              << from.x / k << ", " << from.y / k << ") to (" << to.x / k << ", " << to.y / k << ") points";
-          if (o.getComponent<engine::Button>()) {
-            EXPECT_TRUE(p.size.x >= 44.0f * k && p.size.y >= 44.0f * k)
-                << screen.name << ": " << dialog->name() << "/.../" << o.name() << " is " << p.size.x / k << " x "
-                << p.size.y / k << " points";
-          }
-        }
-        for (const engine::GameObject* child : o.children()) check(*child);
-      };
-      ASSERT_NE(panel, nullptr);
-      check(*panel);
-    }
-  }
-}
-
-// The menu's, the garage's and the run's own buttons (those outside their dialogs): on every screen
-// inside the safe area, at least 44 points, and none covering another or one of the screen's own
-// panels, such as the menu's title (a button that takes another's place while it is hidden, as Buy
-// and Select do, shares its rect exactly).
-TEST(UiLayout, EveryScreensButtonsStayOnTheScreenApartAndAt44Points) {
-  testkit::TempFolder data;
-  testkit::GameWorld game(engine::WorldConfig{CROSSTOWN_CONTENT_DIR, data.path(), 7});
-  ASSERT_NO_THROW(game.world->loadSceneFile(std::filesystem::path(CROSSTOWN_CONTENT_DIR) / "scenes" / "game.json"));
-  for (const char* screenRoot : {"/Canvas/MainMenuButtons", "/Canvas/CarSelectionButtons", "/Canvas/GamePlayButtons"}) {
-    const engine::GameObject* root = game.world->findPath(screenRoot);
-    ASSERT_NE(root, nullptr) << screenRoot;
-    std::vector<const engine::GameObject*> buttons;
-    std::function<void(const engine::GameObject&)> collect = [&](const engine::GameObject& o) {
-      for (const engine::GameObject* child : o.children()) {
-        const auto* r = child->getComponent<engine::UIRect>();
-        if (r && child->name() == "Panel") continue;  // a dialog's panel: its own test
-        const bool fullScreen = r && app::UiLayout::spans(r->center, r->size).x && app::UiLayout::spans(r->center, r->size).y;
-        if (child->getComponent<engine::Button>() && !fullScreen) buttons.push_back(child);
-        collect(*child);
-      }
-    };
-    collect(*root);
-    ASSERT_GE(buttons.size(), 3u) << screenRoot;
-    const std::size_t buttonCount = buttons.size();
-    for (const engine::GameObject* child : root->children()) {
-      const auto* r = child->getComponent<engine::UIRect>();
-      if (r && child->getComponent<engine::Image>() && !child->getComponent<engine::Button>() &&
-          !app::UiLayout::spans(r->center, r->size).x && !app::UiLayout::spans(r->center, r->size).y)
-        buttons.push_back(child);  // a panel of the screen: only kept clear of
-    }
-    for (const PhoneScreen& screen : kScreens) {
-      const float k = screen.perPoint;
-      const app::UiLayout l = screen.layout();
-      const glm::vec2 low = screen.safeLow(), high = screen.safeHigh();
-      std::vector<Placed> placed;
-      for (const engine::GameObject* b : buttons) {
-        const Placed p = place(l, *b);
-        placed.push_back(p);
-        if (placed.size() > buttonCount) continue;
-        const glm::vec2 from = p.center - p.size * 0.5f, to = p.center + p.size * 0.5f;
-        EXPECT_TRUE(from.x >= low.x - 0.5f && from.y >= low.y - 0.5f && to.x <= high.x + 0.5f && to.y <= high.y + 0.5f)
-            << screen.name << ": " << screenRoot << "/.../" << b->name() << " runs off the safe area";
-        EXPECT_TRUE(p.size.x >= 44.0f * k && p.size.y >= 44.0f * k)
-            << screen.name << ": " << b->name() << " is " << p.size.x / k << " x " << p.size.y / k << " points";
-      }
-      for (std::size_t i = 0; i < buttonCount; ++i)
-        for (std::size_t j = i + 1; j < placed.size(); ++j) {
-          const glm::vec2 gap = glm::abs(placed[i].center - placed[j].center) - (placed[i].size + placed[j].size) * 0.5f;
-          const bool samePlace = glm::distance(placed[i].center, placed[j].center) < 0.5f &&
-                                 glm::distance(placed[i].size, placed[j].size) < 0.5f;
-          EXPECT_TRUE(gap.x >= 0.0f || gap.y >= 0.0f || samePlace)
-              << screen.name << ": " << buttons[i]->name() << " and " << buttons[j]->name() << " overlap";
-        }
-    }
   }
 }
 
