@@ -5,7 +5,7 @@ from types import SimpleNamespace
 
 from .graph import Node, call
 from .palette import BLUE, GREEN, ORANGE, RED, YELLOW
-from .widgets import body, button, counter_chip, dialog, icon, label, panel, round_button
+from .widgets import body, button, counter_chip, dialog, icon, label, landscape, panel, round_button
 
 
 def build(canvas, scripts):
@@ -14,7 +14,9 @@ def build(canvas, scripts):
     gar.layer = True
     gar.add(panel("TopBar", (360, 66), (720, 132), "#1d2b3abf"))
     gar.add(round_button("Back", (66, 66), [call(B, "BackButtonClicked")], "back"))
-    gar.add(label("Title", (290, 66), (300, 80), "GARAGE", 52, YELLOW, bold=True))
+    # between the back button and the cash; on a landscape screen, where those two keep to its
+    # edges, in the middle of the top bar
+    gar.add(landscape(label("Title", (290, 66), (300, 80), "GARAGE", 52, YELLOW, bold=True), (360, 66)))
     chip, cash_text = counter_chip("Cash", (578, 66), "coin", YELLOW, "CashText", " 0", 250)
     gar.add(chip)
     gar.add(round_button("Left", (70, 610), [call(B, "LeftButtonClicked")], "back", size=110))
