@@ -8,15 +8,11 @@
 
 #include "app/render/AdOverlayView.h"
 #include "app/render/UiLayout.h"
+#include "tests/app/ScreenShape.h"
 
 namespace {
 
-struct Screen {
-  const char* name;
-  float width, height;
-  glm::vec4 safe;  // top, right, bottom, left, pixels
-  float pixelsPerPoint;
-};
+using Screen = apptest::ScreenShape;
 
 TEST(AdOverlayView, TheCloseButtonKeepsToTheSafeTopRightCornerAndIsTappedWhereItIsDrawn) {
   const Screen screens[] = {
@@ -28,7 +24,7 @@ TEST(AdOverlayView, TheCloseButtonKeepsToTheSafeTopRightCornerAndIsTappedWhereIt
   };
   for (const Screen& s : screens) {
     SCOPED_TRACE(s.name);
-    const app::UiLayout layout = app::UiLayout::fit(s.width, s.height, s.safe, s.pixelsPerPoint);
+    const app::UiLayout layout = s.layout();
     const app::AdOverlayView::Close c = app::AdOverlayView::closeButton(layout);
     const float top = s.safe.x, right = s.width - s.safe.y;
 

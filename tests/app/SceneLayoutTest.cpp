@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/render/UiLayout.h"
+#include "tests/app/ScreenShape.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UIRect.h"
@@ -19,12 +20,7 @@
 
 namespace {
 
-struct Screen {
-  const char* name;
-  float width, height;
-  glm::vec4 safe;  // top, right, bottom, left, pixels
-  float pixelsPerPoint;
-};
+using Screen = apptest::ScreenShape;
 
 // Portrait as laid out, a tall phone with a notch and a home bar, a landscape window, a phone held
 // sideways with its notch at the left, and two lower phones held sideways (360 and 320 points).
@@ -36,10 +32,6 @@ const Screen kScreens[] = {
     {"phone sideways 1600 x 720", 1600.0f, 720.0f, glm::vec4(0.0f), 2.0f},
     {"small phone sideways 1136 x 640", 1136.0f, 640.0f, glm::vec4(0.0f), 2.0f},
 };
-
-/// The safe area's corners, pixels.
-glm::vec2 safeLow(const Screen& s) { return {s.safe.w, s.safe.x}; }
-glm::vec2 safeHigh(const Screen& s) { return {s.width - s.safe.y, s.height - s.safe.z}; }
 
 struct Box {
   glm::vec2 lo, hi;
@@ -61,7 +53,6 @@ Box placedBox(const app::UiLayout& layout, const engine::GameObject& o) {
   return {c - s * 0.5f, c + s * 0.5f};
 }
 
-app::UiLayout fitted(const Screen& s) { return app::UiLayout::fit(s.width, s.height, s.safe, s.pixelsPerPoint); }
 
 // The game scene as loaded, before anything runs.
 class SceneLayout : public ::testing::Test {
@@ -93,7 +84,7 @@ TEST_F(SceneLayout, WhatLiesOnAnotherElementStaysOnItOnEveryScreen) {
   const std::vector<const engine::GameObject*> all = uiObjects();
   ASSERT_GT(all.size(), 100u) << "the game scene's UI is loaded";
   for (const Screen& screen : kScreens) {
-    const app::UiLayout layout = fitted(screen);
+    const app::UiLayout layout = screen.layout();
     std::vector<std::string> strays;
     for (const engine::GameObject* outer : all) {
       const auto* r = outer->getComponent<engine::UIRect>();
@@ -121,7 +112,7 @@ TEST_F(SceneLayout, EachBusCaptionKeepsItsSpeedWordBesideItsBar) {
     const float gap = referenceBox(bar).lo.x - referenceBox(word).hi.x;
     ASSERT_GE(gap, 0.0f) << bus->name() << ": the word lies left of its bar";
     for (const Screen& screen : kScreens) {
-      const app::UiLayout layout = fitted(screen);
+      const app::UiLayout layout = screen.layout();
       const Box w = placedBox(layout, word), b = placedBox(layout, bar), n = placedBox(layout, name);
       EXPECT_NEAR(b.lo.x - w.hi.x, gap * layout.scale, 0.01f) << bus->name() << " on the " << screen.name;
       EXPECT_NEAR((w.lo.y + w.hi.y) * 0.5f, (b.lo.y + b.hi.y) * 0.5f, 0.01f) << bus->name() << " on the " << screen.name;
@@ -134,7 +125,7 @@ TEST_F(SceneLayout, EachBusCaptionKeepsItsSpeedWordBesideItsBar) {
 TEST_F(SceneLayout, TheMenusRowOfRoundButtonsStaysOneEvenRowAtTheSafeBottom) {
   const char* const names[] = {"Settings", "Rate", "MoreApps", "Quit"};
   for (const Screen& screen : kScreens) {
-    const app::UiLayout layout = fitted(screen);
+    const app::UiLayout layout = screen.layout();
     std::vector<Box> row;
     for (const char* name : names)
       row.push_back(placedBox(layout, game.object(std::string("/Canvas/MainMenuButtons/RoundButtons/") + name)));
@@ -176,8 +167,8 @@ TEST_F(SceneLayout, EveryDialogFitsTheScreenWithTargetsOf44Points) {
 
   for (const Screen& screen : kScreens) {
     const float k = screen.pixelsPerPoint;
-    const app::UiLayout l = fitted(screen);
-    const glm::vec2 low = safeLow(screen), high = safeHigh(screen);
+    const app::UiLayout l = screen.layout();
+    const glm::vec2 low = screen.safeLow(), high = screen.safeHigh();
     for (const engine::GameObject* dialog : dialogs) {
       const engine::GameObject* panel = nullptr;
       for (const engine::GameObject* child : dialog->children())
@@ -231,8 +222,8 @@ TEST_F(SceneLayout, EveryScreensButtonsStayOnTheScreenApartAndAt44Points) {  for
     }
     for (const Screen& screen : kScreens) {
       const float k = screen.pixelsPerPoint;
-      const app::UiLayout l = fitted(screen);
-      const glm::vec2 low = safeLow(screen), high = safeHigh(screen);
+      const app::UiLayout l = screen.layout();
+      const glm::vec2 low = screen.safeLow(), high = screen.safeHigh();
       std::vector<Box> placed;
       for (const engine::GameObject* b : buttons) {
         const Box p = placedBox(l, *b);
