@@ -22,9 +22,12 @@ std::string kindTitle(const std::string& kind) {
 
 void AdOverlayView::draw(UiRenderer& ui, const engine::AdOverlay& ad, double shownFor, const UiLayout& layout,
                          int width, int height) {
-  const float s = layout.scale;
-  auto at = [&](float x, float y) { return layout.toTarget({x, y}); };
   const float w = static_cast<float>(width), h = static_cast<float>(height);
+  // The card has nothing to tap, so it is fitted to the screen whole (the layout itself may
+  // overflow a landscape screen to keep its buttons at 44 points).
+  const UiLayout card = UiLayout::fit(w, h);
+  const float s = card.scale;
+  auto at = [&](float x, float y) { return card.toTarget({x, y}); };
   ui.rect({w * 0.5f, h * 0.5f}, {w, h}, {0.07f, 0.08f, 0.12f, 1.0f});
 
   // The "advert": a bright card with a bus on it.
@@ -43,7 +46,7 @@ void AdOverlayView::draw(UiRenderer& ui, const engine::AdOverlay& ad, double sho
   } else {
     status = ad.rewarded ? "Reward earned - close the ad" : "Close the ad to go on";
   }
-  ui.text(status, at(60, 860), glm::vec2(600, 60) * s, 36 * s, true, {1.0f, 0.92f, 0.55f, 1.0f}, TextAlign::Center);
+  ui.text(status, at(60, 860), glm::vec2(600, 60) * s, 32 * s, true, {1.0f, 0.92f, 0.55f, 1.0f}, TextAlign::Center);
 
   // The close button with the countdown running round it, in the screen's safe top-right corner.
   const Close close = closeButton(layout);

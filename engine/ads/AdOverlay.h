@@ -13,7 +13,8 @@ struct AdOverlay {
   std::string id;
   /// Seconds (unscaled) to count down before the ad counts as watched to the end.
   double countdownSeconds = 0.0;
-  /// True when closing before the countdown ends loses the reward (videos and rewarded ads).
+  /// True when closing before the countdown ends loses a reward (rewarded ads, and videos shown
+  /// with a result callback that pays).
   bool rewarded = false;
 };
 

@@ -39,7 +39,10 @@ void RewardedVideoService::show(const std::string& placement, std::function<void
   }
   simulation_->record("RewardedVideo(" + name + ") shown");
   std::weak_ptr<AdSimulation> weak = simulation_;
-  simulation_->present(AdOverlay{"RewardedVideo", name, countdownSeconds, true},
+  // Shown without a result callback (as the exit dialog's video is), it pays nobody: nothing to
+  // lose by closing it early, so the player is not told of a reward.
+  const bool paysSomebody = static_cast<bool>(onResult);
+  simulation_->present(AdOverlay{"RewardedVideo", name, countdownSeconds, paysSomebody},
                        [weak, name, onResult = std::move(onResult)](bool watchedToEnd) mutable {
                          auto sim = weak.lock();
                          if (!sim) return;

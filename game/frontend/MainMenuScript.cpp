@@ -170,6 +170,8 @@ void MainMenuScript::HandleShowResult(ShowResult result) {
     case ShowResult::Finished:
       log().info("The ad was successfully shown.");
       store().setInt(kUserCash, addToCount(store().getInt(kUserCash, kUserCashDefault), kVideoReward));
+      // the player watched for the cash: the menu's counter shows it at once, not at the next visit
+      showCounters();
       break;
   }
 }

@@ -248,4 +248,28 @@ TEST_F(SceneLayout, EveryScreensButtonsStayOnTheScreenApartAndAt44Points) {  for
   }
 }
 
+// The loading screen on every screen: its name, bus, bar, percentage and line all inside the safe
+// area, none drawn over another (the bar's fill lies in its track).
+TEST(LoadingScreenLayout, ItsPartsStayApartAndOnTheScreen) {
+  testkit::GameWorld game{engine::WorldConfig{CROSSTOWN_CONTENT_DIR, std::filesystem::temp_directory_path(), 1}};
+  game.world->loadSceneFile(std::filesystem::path(CROSSTOWN_CONTENT_DIR) / "scenes" / "loading.json");
+  const engine::GameObject& screenPanel = game.object("/Canvas/LoadingScreen");
+  std::vector<const engine::GameObject*> parts(screenPanel.children().begin(), screenPanel.children().end());
+  ASSERT_GE(parts.size(), 5u);
+  for (const Screen& screen : kScreens) {
+    const app::UiLayout layout = screen.layout();
+    const glm::vec2 low = screen.safeLow(), high = screen.safeHigh();
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+      const Box a = placedBox(layout, *parts[i]);
+      EXPECT_TRUE(a.inside(Box{low, high}, 0.5f)) << screen.name << ": " << parts[i]->name() << " runs off the safe area";
+      for (std::size_t j = i + 1; j < parts.size(); ++j) {
+        const Box b = placedBox(layout, *parts[j]);
+        const glm::vec2 gap = glm::max(a.lo - b.hi, b.lo - a.hi);
+        EXPECT_TRUE(gap.x >= 0.0f || gap.y >= 0.0f || a.inside(b, 0.5f) || b.inside(a, 0.5f))
+            << screen.name << ": " << parts[i]->name() << " and " << parts[j]->name() << " overlap";
+      }
+    }
+  }
+}
+
 }  // namespace

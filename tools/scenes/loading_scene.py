@@ -4,7 +4,8 @@ starter that loads the game scene behind it."""
 from .graph import Node
 from .layout import check_layout
 from .palette import CLEAR, CREAM, NAVY, WHITE, YELLOW
-from .widgets import icon, label, panel, ui
+from .fonts import typeface
+from .widgets import icon, label, landscape, panel, ui
 
 
 def loading_scene():
@@ -17,7 +18,13 @@ def loading_scene():
     name = screen.add(ui("Name", (360, 495), (600, 226)))
     name.add(label("Line1", (360, 440), (600, 100), "CROSSTOWN", 80, YELLOW, bold=True))
     name.add(label("Line2", (360, 540), (600, 116), "BUS", 96, WHITE, bold=True))
-    screen.add(icon("Bus", (360, 730), (190, 190), "bus", YELLOW))
+    bus = screen.add(icon("Bus", (360, 730), (190, 190), "bus", YELLOW))
+    # Held sideways the bar keeps to the screen's bottom edge and would run over the bus under the
+    # name: the bus stands at the name's left instead, the two centred as one.
+    name_width, gap = typeface(True).width("CROSSTOWN", 80), 30
+    left = 360 - (190 + gap + name_width) / 2
+    landscape(bus, (left + 95, 495))
+    landscape(name, (left + 190 + gap + name_width / 2, 495))
     screen.add(panel("SliderTrack", (360, 980), (536, 52), "#0b1118", radius=26))
     slider = screen.add(ui("Slider", (360, 980), (520, 36)))
     slider.comp("Image", color=CLEAR, cornerRadius=18)

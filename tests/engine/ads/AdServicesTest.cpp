@@ -325,7 +325,7 @@ TEST_F(AdServicesFixture, InteractiveShowsWaitForTheCloseInOrder) {
   EXPECT_EQ(ads.current()->kind, "RewardedVideo");
   EXPECT_EQ(ads.current()->id, "rewardedVideo");
   EXPECT_DOUBLE_EQ(ads.current()->countdownSeconds, 5.0);
-  EXPECT_TRUE(ads.current()->rewarded);
+  EXPECT_TRUE(ads.current()->rewarded) << "a video with a result callback has a reward to lose";
   frame();
   frame();
   EXPECT_TRUE(results.empty());
@@ -349,6 +349,15 @@ TEST_F(AdServicesFixture, InteractiveShowsWaitForTheCloseInOrder) {
   ads.closeCurrent(true);  // nothing on screen: no effect
   frame();
   EXPECT_TRUE(take().empty());
+}
+
+TEST_F(AdServicesFixture, AVideoShownWithoutAResultCallbackHasNoRewardToLose) {
+  ads.setInteractive(true);
+  ads.video().initialize("game", false);
+  ads.video().show("rewardedVideo");
+  ASSERT_TRUE(ads.current().has_value());
+  EXPECT_EQ(ads.current()->kind, "RewardedVideo");
+  EXPECT_FALSE(ads.current()->rewarded) << "nobody is paid for it, so the player is not told of a reward";
 }
 
 TEST_F(AdServicesFixture, LeavingInteractiveModeClosesWhatIsOnScreen) {

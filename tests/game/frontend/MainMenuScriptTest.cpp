@@ -278,6 +278,7 @@ TEST_F(MainMenuScriptTest, CashVideoPaysOnlyWhenWatchedToTheEnd) {
     frames();
     EXPECT_EQ(logged(c.line, c.level), 1);
     EXPECT_EQ(store.findInt(game::kUserCash), c.cash);
+    EXPECT_EQ(label("/Canvas/MainMenuButtons/Cash"), " " + std::to_string(c.cash)) << "the menu shows the cash at once";
     world->ads().clearHistory();
   }
 }
