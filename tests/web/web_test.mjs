@@ -9,12 +9,14 @@
 
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
-import { spawn } from "node:child_process";
+import { execFile, spawn } from "node:child_process";
 import { once } from "node:events";
-import { mkdirSync } from "node:fs";
+import { cpSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from "node:fs";
 import { createServer } from "node:net";
+import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { fileURLToPath } from "node:url";
+import { promisify } from "node:util";
 import { chromium } from "playwright-core";
 
 const site = process.env.CROSSTOWN_SITE;
@@ -53,23 +55,36 @@ const freePort = () => new Promise((resolve, reject) => {
   });
 });
 
-before(async () => {
-  // The site served as the README serves it (scripts/serve-web.sh), on a loopback port.
+// A site folder served as the README serves it (scripts/serve-web.sh), on a loopback port: the
+// server's process and the site's address. The server reads the folder at each request.
+async function serve(folder) {
   const port = await freePort();
-  server = spawn(fileURLToPath(new URL("../../scripts/serve-web.sh", import.meta.url)), [String(port)], {
+  const child = spawn(fileURLToPath(new URL("../../scripts/serve-web.sh", import.meta.url)), [String(port)], {
     stdio: ["ignore", "pipe", "pipe"],
-    env: { ...process.env, CROSSTOWN_SITE: site, CROSSTOWN_SERVE_ADDRESS: "127.0.0.1" },
+    env: { ...process.env, CROSSTOWN_SITE: folder, CROSSTOWN_SERVE_ADDRESS: "127.0.0.1" },
   });
-  origin = await new Promise((resolve, reject) => {
+  const url = await new Promise((resolve, reject) => {
     let seen = "";
     const look = (chunk) => {
       seen += chunk;
       if (/serving .* at http:/.test(seen)) resolve(`http://127.0.0.1:${port}/`);
     };
-    server.stdout.on("data", look);
-    server.stderr.on("data", (chunk) => { seen += chunk; });
-    server.on("exit", (code) => reject(new Error(`the site's server ended (${code}): ${seen}`)));
+    child.stdout.on("data", look);
+    child.stderr.on("data", (chunk) => { seen += chunk; });
+    child.on("exit", (code) => reject(new Error(`the site's server ended (${code}): ${seen}`)));
   });
+  return { child, url };
+}
+
+const stopServing = async (child) => {
+  if (child && child.exitCode === null) {
+    child.kill();
+    await once(child, "exit");
+  }
+};
+
+before(async () => {
+  ({ child: server, url: origin } = await serve(site));
   const args = ["--disable-gpu", "--disable-background-networking", "--disable-component-update", "--disable-sync",
                 "--no-first-run"];
   if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
@@ -78,23 +93,20 @@ before(async () => {
 
 after(async () => {
   await browser?.close();
-  if (server && server.exitCode === null) {
-    server.kill();
-    await once(server, "exit");
-  }
+  await stopServing(server);
   for (const line of figures) console.log(line);
 });
 
-// A phone-shaped page. Nothing leaves this machine: every request but the site's is refused and
-// recorded (links the game opens land there).
-async function phone({ storage = true, vibrate = false, worklet = true, locks = true } = {}) {
+// A phone-shaped page. Nothing leaves this machine: every request but the site's (at `serving`)
+// is refused and recorded (links the game opens land there).
+async function phone({ storage = true, vibrate = false, worklet = true, locks = true, serving = origin } = {}) {
   const context = await browser.newContext({
     viewport: { width: 360, height: 640 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true,
   });
   const refused = [];
   await context.route("**/*", (route) => {
     const url = route.request().url();
-    if (url.startsWith(origin)) return route.continue();
+    if (url.startsWith(serving)) return route.continue();
     refused.push(url);
     return route.abort();
   });
@@ -113,12 +125,17 @@ async function phone({ storage = true, vibrate = false, worklet = true, locks = 
   if (!worklet) await context.addInitScript(() => { delete window.AudioWorkletNode; });
   if (!locks) await context.addInitScript(() => { Object.defineProperty(navigator, "locks", { value: undefined }); });
   const page = await context.newPage();
+  return { context, page, refused, problems: watch(page) };
+}
+
+// The page's uncaught errors and console errors, as they come.
+function watch(page) {
   const problems = [];
   page.on("pageerror", (e) => problems.push(`page error: ${e.message}`));
   page.on("console", (m) => {
     if (m.type() === "error") problems.push(`console error: ${m.text()}`);
   });
-  return { context, page, refused, problems };
+  return problems;
 }
 
 const hook = (page, name, ...args) => page.evaluate(([n, a]) => Module.crosstown[n](...a), [name, args]);
@@ -535,6 +552,147 @@ test("a cold visit through the site's server comes precompressed and small; a ca
   await menuReady(page);
   assert.equal(await store(page, "UserCash"), 77, "the progress is kept across the reload afresh");
   await context.close();
+});
+
+const run = promisify(execFile);
+
+// The next build of the site, made from `folder` (a built site) as the build makes one: the
+// program's files with a change in them (a line of script that marks the new program, a custom
+// section in its wasm), run through the site's maker again, so that their hashed names, the page's
+// version and the service worker's version and file list are all the new build's.
+async function nextBuild(folder, into) {
+  const built = JSON.parse(/var BUILD = (\{.*?\});/.exec(readFileSync(join(folder, "index.html"), "utf8"))[1]);
+  const program = join(into, "program");
+  mkdirSync(program, { recursive: true });
+  writeFileSync(join(program, "crosstown.js"),
+                Buffer.concat([Buffer.from('window.crosstownBuild = "next";\n'), readFileSync(join(folder, built.js.name))]));
+  const name = Buffer.from("crosstown-build"), payload = Buffer.from("next");
+  const section = Buffer.concat([Buffer.from([0, 1 + name.length + payload.length, name.length]), name, payload]);
+  writeFileSync(join(program, "crosstown.wasm"), Buffer.concat([readFileSync(join(folder, built.wasm.name)), section]));
+  writeFileSync(join(program, "crosstown.data"), readFileSync(join(folder, built.data.name)));
+  const out = join(into, "site");
+  await run("python3", [fileURLToPath(new URL("../../web/make_site.py", import.meta.url)), "--program", program,
+                        "--page", fileURLToPath(new URL("../../web", import.meta.url)), "--site", out,
+                        "--rsvg", "rsvg-convert", "--brotli", "brotli", "--gzip", "gzip"]);
+  return out;
+}
+
+// A site folder's version: the page's own marker, and the files its service worker keeps.
+function versionOf(folder) {
+  const built = JSON.parse(/var BUILD = (\{.*?\});/.exec(readFileSync(join(folder, "index.html"), "utf8"))[1]);
+  const files = JSON.parse(/const FILES = (\[.*?\]);/.exec(readFileSync(join(folder, "sw.js"), "utf8"))[1]);
+  return { version: built.version, program: [built.js.name, built.wasm.name, built.data.name],
+           kept: files.map((f) => (f === "./" ? "" : f)).sort() };
+}
+
+// The service worker's stores of the game, each with the files it holds (the page itself as "").
+const gameStores = (page) => page.evaluate(async () => {
+  const all = {};
+  for (const name of (await caches.keys()).filter((n) => n.startsWith("crosstown-")))
+    all[name] = (await (await caches.open(name)).keys()).map((r) => new URL(r.url).pathname.slice(1)).sort();
+  return all;
+});
+
+// The version a service worker of the page's keeps (it answers a "version" message): the one that
+// serves the page, or the registration's "active" or "waiting" one; null when there is none.
+const workerVersion = (page, which) => page.evaluate(async (w) => {
+  const registration = await navigator.serviceWorker.getRegistration();
+  const worker = w === "controller" ? navigator.serviceWorker.controller : registration && registration[w];
+  if (!worker) return null;
+  const channel = new MessageChannel();
+  const answer = new Promise((resolve) => { channel.port1.onmessage = (e) => resolve(e.data); });
+  worker.postMessage("version", [channel.port2]);
+  return answer;
+}, which);
+
+test("a returning player gets the next version whole once every page of the old one has closed, the progress kept", async () => {
+  const work = mkdtempSync(join(tmpdir(), "crosstown-versions-"));
+  const live = join(work, "live");
+  cpSync(site, live, { recursive: true });
+  const making = nextBuild(site, join(work, "next"));
+  making.catch(() => {});  // awaited below; a failure is reported there
+  const served = await serve(live);
+  try {
+    const old = versionOf(site);
+    const { context, page, problems } = await phone({ serving: served.url });
+    const url = served.url + "?seed=7";
+    await page.goto(url);
+    await menuReady(page);
+    // Progress the game itself stores: the daily chest's first day.
+    const chest = "/Canvas/MenuDialogs/ChestDialog/Panel";
+    await shown(page, CHEST_CLOSE);
+    await tap(page, `${chest}/Day1/1`);
+    await waitFor("the day's reward to be paid", async () => (await store(page, "UserCash")) > 0);
+    const cash = await store(page, "UserCash");
+    // The service worker keeps this version; the page is served from it from the next start on.
+    await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
+    await page.reload();
+    await menuReady(page);
+    assert.equal(await workerVersion(page, "controller"), old.version, "the old version's worker serves the page");
+    assert.deepEqual(await gameStores(page), { [`crosstown-${old.version}`]: old.kept });
+
+    // The server now has the next version only, as after a deployment.
+    const next = versionOf(await making);
+    assert.notEqual(next.version, old.version);
+    for (const k of [0, 1]) assert.notEqual(next.program[k], old.program[k], "the program and its wasm have new names");
+    for (const entry of readdirSync(live)) rmSync(join(live, entry), { recursive: true });
+    cpSync(join(work, "next", "site"), live, { recursive: true });
+
+    // A reload with the old version's page open gets the old version, whole, from its worker:
+    // before the next version's worker is found, and again while it waits for the old pages to
+    // close. (The browser looks for a new worker after a navigation once the worker is idle; the
+    // driver keeps it awake, so the test asks for that look itself.)
+    const items = (p) => p.evaluate(() => Object.fromEntries(
+      Object.keys(localStorage).filter((k) => k.startsWith("crosstown/")).map((k) => [k, localStorage.getItem(k)])));
+    const asked = [];
+    page.on("request", (r) => asked.push(new URL(r.url()).pathname.slice(1)));
+    for (const when of ["before the next version's worker is found", "while the next version's worker waits"]) {
+      asked.length = 0;
+      await page.reload();
+      await menuReady(page);
+      assert.equal(await page.evaluate(() => BUILD.version), old.version, `${when}: the page is the old version's`);
+      assert.equal(await page.evaluate(() => window.crosstownBuild), undefined, `${when}: the program is the old version's`);
+      const program = asked.filter((f) => /^crosstown\.[0-9a-f]{12}\./.test(f)).sort();
+      assert.deepEqual(program, [...old.program].sort(), `${when}: the page asked for the old version's program, nothing else`);
+      assert.equal(await workerVersion(page, "controller"), old.version, `${when}: the old version's worker serves the page`);
+      assert.equal(await store(page, "UserCash"), cash);
+      assert.deepEqual(await errorLines(page), []);
+      assert.deepEqual(problems, []);
+      if (await workerVersion(page, "waiting")) break;
+      await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()));
+      await waitFor("the next version's worker to wait", async () => (await workerVersion(page, "waiting")) === next.version, 60);
+      const stores = await gameStores(page);
+      assert.deepEqual(stores[`crosstown-${old.version}`], old.kept, "the old version's store is as it was");
+      assert.deepEqual(stores[`crosstown-${next.version}`], next.kept, "the next version's store holds the next version's files");
+    }
+    assert.equal(await workerVersion(page, "waiting"), next.version, "the next version's worker still waits");
+    const kept = await items(page);
+
+    // Every page closed, and the player starts the game again: the next version, whole.
+    await page.close();
+    const again = await context.newPage();
+    const againProblems = watch(again);
+    await again.goto(url);
+    await menuReady(again);
+    assert.equal(await again.evaluate(() => BUILD.version), next.version, "the page is the next version's");
+    assert.equal(await again.evaluate(() => window.crosstownBuild), "next", "the program is the next version's");
+    assert.equal(await workerVersion(again, "controller"), next.version, "the next version's worker serves the page");
+    assert.deepEqual(await gameStores(again), { [`crosstown-${next.version}`]: next.kept }, "only the next version's store is left");
+    assert.equal(await store(again, "UserCash"), cash, "the progress is kept");
+    assert.equal((await element(again, MENU_CASH)).text.trim(), String(cash), "the menu shows the kept cash");
+    // Every item as the old version left it; the count of the game's starts goes on from its.
+    const now = await items(again);
+    const starts = "crosstown/ShowRateDialog";
+    assert.match(kept[starts] || "", /^i:\d+$/, "the old version counted its starts");
+    for (const [key, value] of Object.entries(kept))
+      assert.equal(now[key], key === starts ? `i:${Number(value.slice(2)) + 1}` : value, `${key} goes on from the old version's`);
+    assert.deepEqual(await errorLines(again), []);
+    assert.deepEqual(againProblems, []);
+    await context.close();
+  } finally {
+    await stopServing(served.child);
+    rmSync(work, { recursive: true, force: true });
+  }
 });
 
 test("on a slow phone (CPU 4x slower, slow 3G) a cold visit reaches the menu", async () => {
