@@ -5,7 +5,9 @@
   content, so a server may let browsers keep them for good; index.html is written with those
   names, their sizes and checksums, which the page checks each download against.
 - sw.js, the service worker, is written with the list of the version's files and a version
-  name made from their hashes.
+  name made from everything it keeps (the program's hashed names, the page, the manifest, the
+  icons and the worker's own source), so that a build which changes any of them is a new version
+  that browsers holding the old one fetch.
 - The manifest's icons and the apple-touch-icon are drawn from icon.svg (192 and 512 px, a
   maskable 512 px one with the picture inside the safe circle, and 180 px for iOS).
 - Every file gets a brotli (.br) and a gzip (.gz) copy beside it.
@@ -66,7 +68,6 @@ def main() -> int:
         (site / hashed).write_bytes(data)
         files[kind] = {"name": hashed, "size": len(data), "crc": crc32(data),
                        "integrity": "sha256-" + base64.b64encode(digest).decode()}
-    version = hashlib.sha256("".join(f["name"] for f in files.values()).encode()).hexdigest()[:12]
 
     # Icons.
     source = (page / "icon.svg").read_text(encoding="utf-8")
@@ -91,16 +92,27 @@ def main() -> int:
     (site / "manifest.webmanifest").write_text(json.dumps(manifest, indent=2) + "\n", encoding="utf-8")
 
     index = (page / "index.html").read_text(encoding="utf-8")
-    build = {"version": version, **files}
     if "/*BUILD*/null" not in index:
         print(f"{page / 'index.html'}: the placeholder /*BUILD*/null is missing", file=sys.stderr)
         return 1
-    (site / "index.html").write_text(index.replace("/*BUILD*/null", json.dumps(build)), encoding="utf-8")
+    worker = (page / "sw.js").read_text(encoding="utf-8")
 
     # The service worker keeps exactly this version's files; the page itself under "./" too.
-    precache = ["./", "index.html", "manifest.webmanifest", "icon.svg", "icon-192.png", "icon-512.png",
-                "icon-maskable-512.png", "apple-touch-icon.png"] + [f["name"] for f in files.values()]
-    worker = (page / "sw.js").read_text(encoding="utf-8")
+    beside = ["manifest.webmanifest", "icon.svg", "icon-192.png", "icon-512.png", "icon-maskable-512.png",
+              "apple-touch-icon.png"]
+    precache = ["./", "index.html"] + beside + [f["name"] for f in files.values()]
+    # The version: a hash of everything the worker keeps, the page and the worker as their sources
+    # and this maker that fills them in (the program's files by their hashed names). A change to
+    # the page alone makes a new version too: the worker's file would otherwise stay the same to
+    # the byte, browsers would see no update, and the installed game would keep the old page.
+    version_hash = hashlib.sha256()
+    for part in ([f["name"].encode() for f in files.values()] + [index.encode(), worker.encode()] +
+                 [Path(__file__).read_bytes()] + [(site / name).read_bytes() for name in beside]):
+        version_hash.update(len(part).to_bytes(8, "big") + part)
+    version = version_hash.hexdigest()[:12]
+    build = {"version": version, **files}
+    (site / "index.html").write_text(index.replace("/*BUILD*/null", json.dumps(build)), encoding="utf-8")
+
     for placeholder, value in (("/*VERSION*/null", json.dumps(version)), ("/*FILES*/null", json.dumps(precache))):
         if placeholder not in worker:
             print(f"{page / 'sw.js'}: the placeholder {placeholder} is missing", file=sys.stderr)

@@ -556,26 +556,35 @@ test("a cold visit through the site's server comes precompressed and small; a ca
 
 const run = promisify(execFile);
 
-// The next build of the site, made from `folder` (a built site) as the build makes one: the
-// program's files with a change in them (a line of script that marks the new program, a custom
-// section in its wasm), run through the site's maker again, so that their hashed names, the page's
-// version and the service worker's version and file list are all the new build's.
-async function nextBuild(folder, into) {
+// The next build of the site, made from `folder` (a built site) as the build makes one: its
+// program's files, or its page, with a change that marks them as the next build's (a line of
+// script and a custom section in the wasm; a meta element in the page), run through the site's
+// maker again, so that the hashed names, the page's version and the service worker's version and
+// file list are all the next build's.
+async function nextBuild(folder, into, change) {
   const built = JSON.parse(/var BUILD = (\{.*?\});/.exec(readFileSync(join(folder, "index.html"), "utf8"))[1]);
-  const program = join(into, "program");
+  const program = join(into, "program"), page = join(into, "page");
   mkdirSync(program, { recursive: true });
-  writeFileSync(join(program, "crosstown.js"),
-                Buffer.concat([Buffer.from('window.crosstownBuild = "next";\n'), readFileSync(join(folder, built.js.name))]));
+  const js = readFileSync(join(folder, built.js.name)), wasm = readFileSync(join(folder, built.wasm.name));
   const name = Buffer.from("crosstown-build"), payload = Buffer.from("next");
   const section = Buffer.concat([Buffer.from([0, 1 + name.length + payload.length, name.length]), name, payload]);
-  writeFileSync(join(program, "crosstown.wasm"), Buffer.concat([readFileSync(join(folder, built.wasm.name)), section]));
+  writeFileSync(join(program, "crosstown.js"), change === "program" ? Buffer.concat([Buffer.from('window.crosstownBuild = "next";\n'), js]) : js);
+  writeFileSync(join(program, "crosstown.wasm"), change === "program" ? Buffer.concat([wasm, section]) : wasm);
   writeFileSync(join(program, "crosstown.data"), readFileSync(join(folder, built.data.name)));
+  cpSync(fileURLToPath(new URL("../../web", import.meta.url)), page, { recursive: true });
+  if (change === "page") {
+    const index = readFileSync(join(page, "index.html"), "utf8");
+    writeFileSync(join(page, "index.html"), index.replace("<title>", '<meta name="crosstown-build" content="next">\n<title>'));
+  }
   const out = join(into, "site");
-  await run("python3", [fileURLToPath(new URL("../../web/make_site.py", import.meta.url)), "--program", program,
-                        "--page", fileURLToPath(new URL("../../web", import.meta.url)), "--site", out,
+  await run("python3", [join(page, "make_site.py"), "--program", program, "--page", page, "--site", out,
                         "--rsvg", "rsvg-convert", "--brotli", "brotli", "--gzip", "gzip"]);
   return out;
 }
+
+// Which build the page and its program are: "next" where nextBuild marked them, else undefined.
+const buildMarks = (page) => page.evaluate(() => JSON.parse(JSON.stringify({
+  page: document.querySelector('meta[name="crosstown-build"]')?.content, program: window.crosstownBuild })));
 
 // A site folder's version: the page's own marker, and the files its service worker keeps.
 function versionOf(folder) {
@@ -605,11 +614,12 @@ const workerVersion = (page, which) => page.evaluate(async (w) => {
   return answer;
 }, which);
 
-test("a returning player gets the next version whole once every page of the old one has closed, the progress kept", async () => {
+for (const change of ["program", "page"])
+test(`a returning player gets the next version (a new ${change}) whole once every page of the old one has closed, the progress kept`, async () => {
   const work = mkdtempSync(join(tmpdir(), "crosstown-versions-"));
   const live = join(work, "live");
   cpSync(site, live, { recursive: true });
-  const making = nextBuild(site, join(work, "next"));
+  const making = nextBuild(site, join(work, "next"), change);
   making.catch(() => {});  // awaited below; a failure is reported there
   const served = await serve(live);
   try {
@@ -633,8 +643,10 @@ test("a returning player gets the next version whole once every page of the old 
 
     // The server now has the next version only, as after a deployment.
     const next = versionOf(await making);
-    assert.notEqual(next.version, old.version);
-    for (const k of [0, 1]) assert.notEqual(next.program[k], old.program[k], "the program and its wasm have new names");
+    assert.notEqual(next.version, old.version, "the next build is a new version");
+    if (change === "program")
+      for (const k of [0, 1]) assert.notEqual(next.program[k], old.program[k], "the program and its wasm have new names");
+    else assert.deepEqual(next.program, old.program, "the program is the same");
     for (const entry of readdirSync(live)) rmSync(join(live, entry), { recursive: true });
     cpSync(join(work, "next", "site"), live, { recursive: true });
 
@@ -651,7 +663,7 @@ test("a returning player gets the next version whole once every page of the old 
       await page.reload();
       await menuReady(page);
       assert.equal(await page.evaluate(() => BUILD.version), old.version, `${when}: the page is the old version's`);
-      assert.equal(await page.evaluate(() => window.crosstownBuild), undefined, `${when}: the program is the old version's`);
+      assert.deepEqual(await buildMarks(page), {}, `${when}: the page and its program are the old version's`);
       const program = asked.filter((f) => /^crosstown\.[0-9a-f]{12}\./.test(f)).sort();
       assert.deepEqual(program, [...old.program].sort(), `${when}: the page asked for the old version's program, nothing else`);
       assert.equal(await workerVersion(page, "controller"), old.version, `${when}: the old version's worker serves the page`);
@@ -675,7 +687,8 @@ test("a returning player gets the next version whole once every page of the old 
     await again.goto(url);
     await menuReady(again);
     assert.equal(await again.evaluate(() => BUILD.version), next.version, "the page is the next version's");
-    assert.equal(await again.evaluate(() => window.crosstownBuild), "next", "the program is the next version's");
+    assert.deepEqual(await buildMarks(again), change === "program" ? { program: "next" } : { page: "next" },
+                     "the page and its program are the next version's");
     assert.equal(await workerVersion(again, "controller"), next.version, "the next version's worker serves the page");
     assert.deepEqual(await gameStores(again), { [`crosstown-${next.version}`]: next.kept }, "only the next version's store is left");
     assert.equal(await store(again, "UserCash"), cash, "the progress is kept");
