@@ -11,9 +11,26 @@ const FILES = /*FILES*/null;
 const PREFIX = "crosstown-";
 const STORE = PREFIX + VERSION;
 
+// The page, kept under both of its names; it carries its version in its build record.
+const PAGES = ["./", "index.html"];
+
 self.addEventListener("install", (event) => {
-  // Fresh from the server: an entry of the browser's own cache could be of another version.
-  event.waitUntil(caches.open(STORE).then((store) => store.addAll(FILES.map((f) => new Request(f, { cache: "reload" })))));
+  // Fresh from the server (an entry of the browser's own cache could be of another version), and
+  // kept only if the page is this version's: while a new version is rolled out a server may hand
+  // out the page of one version and this worker of another, and a store that kept them together
+  // would start a page whose program is not in it. Then nothing is kept, and the browser's next
+  // look for a new worker tries again.
+  event.waitUntil(Promise.all(FILES.map((file) => fetch(new Request(file, { cache: "reload" })).then(async (response) => {
+    if (!response.ok) throw new Error(`${file}: ${response.status} ${response.statusText}`);
+    if (PAGES.includes(file)) {
+      const found = /"version":\s*"([^"]*)"/.exec(await response.clone().text());
+      if (!found || found[1] !== VERSION)
+        throw new Error(`${file} is of version ${found ? found[1] : "unknown"}, not ${VERSION}: the game is not kept this time`);
+    }
+    return [file, response];
+  }))).then((answers) => caches.open(STORE).then((store) =>
+    Promise.all(answers.map(([file, response]) => store.put(file, response))).catch((e) =>
+      caches.delete(STORE).then(() => { throw e; })))));
 });
 
 self.addEventListener("activate", (event) => {
@@ -30,7 +47,7 @@ self.addEventListener("fetch", (event) => {
     store.match(key, { ignoreSearch: request.mode === "navigate" }).then((hit) => hit || fetch(request))));
 });
 
-// The page asks which version this worker keeps (its reload-afresh path compares it with its own).
+// Which version this worker keeps, for a page that asks (the browser test does).
 self.addEventListener("message", (event) => {
   if (event.data === "version" && event.ports[0]) event.ports[0].postMessage(VERSION);
 });

@@ -3,7 +3,8 @@
 // way to the main menu, taps start a run and score, a reload keeps the cash and the best score,
 // the browser's back opens the exit dialog and its Yes ends the game, links open in a new tab,
 // and the progress store keeps types and bytes, leaves damaged items alone, and survives a
-// browser that keeps nothing. State is read through the page's Module.crosstown hooks.
+// browser that keeps nothing; a returning player gets the next build whole, never mixed with the
+// one before. State is read through the page's Module.crosstown hooks.
 //
 // Run by tests/web/run.sh: CROSSTOWN_SITE is the built site, CROSSTOWN_SHOTS where screenshots go.
 
@@ -701,6 +702,64 @@ test(`a returning player gets the next version (a new ${change}) whole once ever
       assert.equal(now[key], key === starts ? `i:${Number(value.slice(2)) + 1}` : value, `${key} goes on from the old version's`);
     assert.deepEqual(await errorLines(again), []);
     assert.deepEqual(againProblems, []);
+    await context.close();
+  } finally {
+    await stopServing(served.child);
+    rmSync(work, { recursive: true, force: true });
+  }
+});
+
+test("a version rolled out while the game is being kept for offline play is not kept mixed with the old one; the next start gets the new one whole", async () => {
+  const work = mkdtempSync(join(tmpdir(), "crosstown-versions-"));
+  const live = join(work, "live");
+  cpSync(site, live, { recursive: true });
+  const nextSite = await nextBuild(site, join(work, "next"), "program");
+  const next = versionOf(nextSite);
+  const served = await serve(live);
+  try {
+    const { context, page, problems } = await phone({ serving: served.url });
+    // The next version comes out beside the old one's files (a host that keeps earlier versions'
+    // hashed files) just as the old version's worker, installing, asks for the page it keeps.
+    let rolledOut = false;
+    await context.route((u) => u.href === served.url || u.href === served.url + "index.html", (route) => {
+      if (!rolledOut) cpSync(nextSite, live, { recursive: true });
+      rolledOut = true;
+      return route.fallback();
+    });
+    const url = served.url + "?seed=7";
+    await page.goto(url);
+    await menuReady(page);
+    await hook(page, "storeSet", "UserCash", 61);
+    await waitFor("the next version to come out", async () => rolledOut, 30);
+    await waitFor("the old version's worker to finish installing", () =>
+      page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => !r || !r.installing)));
+    // No store holds a page of another version than its own.
+    const pages = await page.evaluate(async () => {
+      const found = [];
+      for (const name of (await caches.keys()).filter((n) => n.startsWith("crosstown-"))) {
+        const store = await caches.open(name);
+        for (const file of ["./", "index.html"]) {
+          const hit = await store.match(file);
+          if (hit) found.push({ store: name, file, version: /"version":\s*"([^"]*)"/.exec(await hit.text())?.[1] });
+        }
+      }
+      return found;
+    });
+    for (const p of pages) assert.equal(`crosstown-${p.version}`, p.store, `${p.store} keeps ${p.file} of its own version`);
+
+    // The next start: the next version, whole, kept for the start after it, the progress kept.
+    for (let start = 0; start < 2; ++start) {
+      await page.goto(url);
+      await menuReady(page);
+      assert.equal(await page.evaluate(() => BUILD.version), next.version, "the page is the next version's");
+      assert.deepEqual(await buildMarks(page), { program: "next" }, "the program is the next version's");
+      assert.equal(await store(page, "UserCash"), 61, "the progress is kept");
+      await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
+    }
+    assert.equal(await workerVersion(page, "controller"), next.version, "the next version's worker serves the page");
+    assert.deepEqual(await gameStores(page), { [`crosstown-${next.version}`]: next.kept }, "only the next version is kept");
+    assert.deepEqual(await errorLines(page), []);
+    assert.deepEqual(problems, []);
     await context.close();
   } finally {
     await stopServing(served.child);
