@@ -16,14 +16,17 @@ def build(canvas, scripts):
     hud.add(ui("TapArea", (360, 640), (720, 1280)).comp("Button", onClick=[call(bus.ref("CarClass"), "onTapClick")],
                                                          shortcut="Space"))
     hud.add(panel("TopBar", (360, 70), (720, 140), "#1d2b3abf"))
-    badge_cur = hud.add(panel("LevelCurrentBadge", (68, 70), (96, 96), YELLOW, radius=48))
+    # The level badges and the bar between them in one group (its rect draws nothing), so on a wide
+    # screen the badges stay at the bar's ends instead of keeping to the screen's corners.
+    level_row = hud.add(ui("LevelProgress", (360, 70), (680, 96)))
+    badge_cur = level_row.add(panel("LevelCurrentBadge", (68, 70), (96, 96), YELLOW, radius=48))
     level_current = badge_cur.add(label("LevelCurrent", (68, 70), (92, 92), "0", 44, DARK_TEXT, bold=True,
                                         sample="999"))
-    hud.add(panel("ProgressTrack", (360, 70), (456, 48), "#0b1118", radius=24))
-    progress = hud.add(ui("ProgressBar", (360, 70), (440, 32)))
+    level_row.add(panel("ProgressTrack", (360, 70), (456, 48), "#0b1118", radius=24))
+    progress = level_row.add(ui("ProgressBar", (360, 70), (440, 32)))
     progress.comp("Image", color=CLEAR, cornerRadius=16)
     progress.comp("FilledImage", method="horizontal", color=YELLOW, backColor="#ffffff2e", fillAmount=0)
-    badge_next = hud.add(panel("LevelNextBadge", (652, 70), (96, 96), WHITE, radius=48))
+    badge_next = level_row.add(panel("LevelNextBadge", (652, 70), (96, 96), WHITE, radius=48))
     level_next = badge_next.add(label("LevelNext", (652, 70), (92, 92), "1", 44, DARK_TEXT, bold=True, sample="999"))
     score = hud.add(label("Score", (360, 222), (330, 130), "0", 110, WHITE, bold=True, sample="999"))
     chip, diamond_text = counter_chip("Diamonds", (604, 200), "diamond", "#4fd1ff", "DiamondText", " 0", 192,

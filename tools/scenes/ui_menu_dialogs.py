@@ -29,7 +29,7 @@ def build(canvas, scripts):
     menu_dialogs.add(settings_d)
 
     rate_d, p, top = dialog("RateUsDialog", "ENJOYING THE RIDE?", 560)
-    p.add(body("Body", (360, top + 180), "Rate Crosstown Bus on the store!"))
+    p.add(body("Body", (360, top + 180), "Rate Crosstown Bus\non the store!"))
     for k in range(5):
         p.add(icon(f"Star{k + 1}", (200 + k * 80, top + 285), (66, 66), "star", YELLOW))
     p.add(button("Like", (220, top + 445), (230, 100), [call(M, "LikeButtonClicked")], text="RATE", icon_name="heart",

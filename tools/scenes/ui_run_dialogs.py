@@ -24,7 +24,7 @@ def build(canvas, scripts):
     # buttons at the right of it.
     revive_d, p, top = dialog("ReviveDialog", "REVIVE?", 780, wide=(940, 580))
     wide_top = 640 - 580 / 2
-    body_text = p.add(body("Body", (360, top + 170), "Watch a video and drive on from here.", font_size=32))
+    body_text = p.add(body("Body", (360, top + 170), "Watch a video and drive on\nfrom here.", font_size=32))
     landscape(body_text, (360, wide_top + 160))
     ring = p.add(ui("WatchFillBar", (360, top + 380), (300, 300)))
     ring.comp("FilledImage", method="radial", color=GREEN, backColor="#ffffff2e", fillAmount=1)
