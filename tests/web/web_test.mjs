@@ -681,9 +681,20 @@ test(`a returning player gets the next version (a new ${change}) whole once ever
     assert.equal(await workerVersion(page, "waiting"), next.version, "the next version's worker still waits");
     const kept = await items(page);
 
-    // Every page closed, and the player starts the game again: the next version, whole.
-    await page.close();
+    // Every page closed, and the player starts the game again: the next version, whole. The
+    // browser lets the waiting worker take over once the old version's last page is gone, a
+    // moment after the close; a player starts again later than a test does, so the test waits
+    // for the take-over, watching the workers from a page that is not the game's.
     const again = await context.newPage();
+    const workers = await context.newCDPSession(again);
+    const versions = new Map();
+    workers.on("ServiceWorker.workerVersionUpdated", (e) => { for (const v of e.versions) versions.set(v.versionId, v); });
+    await workers.send("ServiceWorker.enable");
+    const waiting = await waitFor("the waiting worker's record", async () =>
+      [...versions.values()].find((v) => v.scriptURL === served.url + "sw.js" && v.status === "installed"), 10);
+    await page.close();
+    await waitFor("the next version's worker to take over", async () => versions.get(waiting.versionId).status === "activated", 30);
+    await workers.detach();
     const againProblems = watch(again);
     await again.goto(url);
     await menuReady(again);
