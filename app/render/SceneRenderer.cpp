@@ -252,8 +252,8 @@ void SceneRenderer::draw(const FrameContents& frame, const engine::RenderSetting
   // Only what the sun's map or the camera can see goes to the GPU: per primitive, the shadow
   // casters in the sun's box, then the opaque and the see-through instances in the view.
   const bool shadows = frame.sun.present && settings.shadowDistance > 0.0f;
-  SunView sun{glm::mat4(1.0f), 0.0f};
-  if (shadows) sun = shadows_.fit(cam, aspect, frame.sun.direction, settings.shadowDistance);
+  SunView sun;
+  if (shadows) sun = SunView::fit(cam, aspect, frame.sun.direction, settings.shadowDistance, shadows_.size());
   const Frustum inView = Frustum::of(viewProjection), inSun = Frustum::of(sun.viewProjection);
 
   // The lamps that light something in view, the nearest to what the camera looks at first.

@@ -15,6 +15,7 @@
 #include "app/render/MeshLibrary.h"
 #include "app/render/ShaderProgram.h"
 #include "app/render/ShadowMap.h"
+#include "app/render/SunView.h"
 #include "engine/media/RenderSettings.h"
 
 namespace app {

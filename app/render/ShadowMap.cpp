@@ -1,11 +1,6 @@
 #include "app/render/ShadowMap.h"
 
-#include <algorithm>
-#include <cmath>
 #include <stdexcept>
-
-#include <glm/geometric.hpp>
-#include <glm/gtc/matrix_transform.hpp>
 
 namespace app {
 
@@ -33,30 +28,6 @@ ShadowMap::ShadowMap(int size) : size_(size) {
 ShadowMap::~ShadowMap() {
   glDeleteFramebuffers(1, &framebuffer_);
   glDeleteTextures(1, &texture_);
-}
-
-SunView ShadowMap::fit(const CameraView& camera, float aspect, const glm::vec3& sunDirection, float distance) const {
-  // The slice of the view frustum from the near plane to `distance`, bounded by a sphere whose
-  // size does not change as the camera turns (so shadows do not swim).
-  const float farEnd = std::min(distance, camera.farPlane);
-  const float tanY = std::tan(glm::radians(camera.fieldOfView) * 0.5f), tanX = tanY * aspect;
-  const float diagonal = std::sqrt(1.0f + tanX * tanX + tanY * tanY);
-  const float centreDepth = std::min(farEnd, 0.5f * farEnd * diagonal * diagonal);
-  const float radius = std::max(1.0f, std::sqrt(std::pow(farEnd - centreDepth, 2.0f) +
-                                                std::pow(farEnd * tanX, 2.0f) + std::pow(farEnd * tanY, 2.0f)));
-  glm::vec3 centre = camera.position + camera.forward * centreDepth;
-
-  const glm::vec3 dir = glm::normalize(sunDirection);
-  const glm::vec3 up = std::abs(dir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
-  glm::mat4 view = glm::lookAtLH(centre - dir * radius * 2.0f, centre, up);
-  // Snap the centre to whole texels of the map.
-  const float texel = 2.0f * radius / static_cast<float>(size_);
-  glm::vec4 c = view * glm::vec4(centre, 1.0f);
-  const glm::vec2 snapped = glm::floor(glm::vec2(c) / texel) * texel;
-  view = glm::translate(glm::mat4(1.0f), glm::vec3(snapped - glm::vec2(c), 0.0f)) * view;
-  // Casters up to a radius behind the slice (tall buildings, the sun low) still throw shadows.
-  const glm::mat4 projection = glm::orthoLH_NO(-radius, radius, -radius, radius, 0.0f, radius * 4.0f);
-  return {projection * view, texel};
 }
 
 void ShadowMap::beginPass() const {
