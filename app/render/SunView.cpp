@@ -18,9 +18,10 @@ constexpr float kAlignedTexelCost = 1.25f;
 
 SunView SunView::fit(const CameraView& camera, float aspect, const glm::vec3& sunDirection, float distance,
                      int mapSize) {
-  // The slice of the view frustum from the camera to `distance`, bounded by a sphere whose size
-  // does not change as the camera turns (so shadows do not swim). The half-widths come from the
-  // view's own shape, so a tall screen, which shows ground nearer the camera, gets a wider slice.
+  // The slice of the view frustum from the camera to `distance`: its half-widths come from the
+  // view's own shape, so a tall screen, which shows ground nearer the camera, gets a taller slice.
+  // A sphere around it, whose size does not change as the camera turns, sets the depth range
+  // (and the whole map when the sun is too low or across the road for the aligned one).
   const float farEnd = std::max(std::min(distance, camera.farPlane), 0.01f);
   const float tanY = std::tan(glm::radians(camera.fieldOfView) * 0.5f), tanX = tanY * std::max(aspect, 1e-3f);
   const float spread = tanX * tanX + tanY * tanY;
@@ -39,20 +40,34 @@ SunView SunView::fit(const CameraView& camera, float aspect, const glm::vec3& su
   // the camera (a tall screen shows ground right under it) show as teeth.
   if (std::abs(dir.z) > 1e-3f && std::abs(dir.y) > 1e-3f) {
     const float slopeX = dir.x / dir.z, slopeY = dir.y / dir.z;
-    // The sphere's shadow on that plane, and a texel more on each side, as the snapping below
-    // moves the map by up to one.
+    const auto onPlane = [&](const glm::vec3& p) { return glm::vec2(p.x - p.z * slopeX, p.y - p.z * slopeY); };
+    // The map spans the slice's own shadow on that plane: the camera and the slice's far corners
+    // (at the screen's shape). A camera that only moves, as it does following the bus, keeps
+    // that span's size; one that turns changes it in steps of a sixteenth of an octave, not
+    // every frame.
+    const glm::vec3 right = glm::normalize(glm::cross(camera.up, camera.forward));
+    const glm::vec3 up = glm::cross(camera.forward, right);
+    glm::vec2 lo = onPlane(camera.position), hi = lo;
+    for (const float sx : {-1.0f, 1.0f})
+      for (const float sy : {-1.0f, 1.0f}) {
+        const glm::vec2 corner =
+            onPlane(camera.position + farEnd * (camera.forward + sx * tanX * right + sy * tanY * up));
+        lo = glm::min(lo, corner);
+        hi = glm::max(hi, corner);
+      }
+    const auto stepped = [](float half) { return std::exp2(std::ceil(16.0f * std::log2(std::max(half, 0.5f))) / 16.0f); };
+    // And a texel more on each side, as the snapping below moves the map by up to one.
     const float margin = size / std::max(size - 2.0f, 1.0f);
-    const float halfX = margin * radius * std::sqrt(1.0f + slopeX * slopeX);
-    const float halfY = margin * radius * std::sqrt(1.0f + slopeY * slopeY);
+    const float halfX = margin * stepped(0.5f * (hi.x - lo.x)), halfY = margin * stepped(0.5f * (hi.y - lo.y));
     const float texelX = 2.0f * halfX / size, texelY = 2.0f * halfY / size;
     // A texel's patch of level ground, against that of the square map (2 r / size a side,
     // stretched by the sun's slant).
     const float squareTexel = 2.0f * radius / size;
     const float alignedArea = texelX * texelY / std::abs(slopeY), squareArea = squareTexel * squareTexel / std::abs(dir.y);
     if (alignedArea <= kAlignedTexelCost * squareArea) {
+      const glm::vec2 spanMiddle = 0.5f * (lo + hi);
       // The map's middle snapped to whole texels of a grid fixed in the world.
-      const glm::vec2 onPlane(centre.x - centre.z * slopeX, centre.y - centre.z * slopeY);
-      const glm::vec2 middle(std::floor(onPlane.x / texelX) * texelX, std::floor(onPlane.y / texelY) * texelY);
+      const glm::vec2 middle(std::floor(spanMiddle.x / texelX) * texelX, std::floor(spanMiddle.y / texelY) * texelY);
       // Casters up to two radii before the centre (tall buildings) and receivers up to two beyond.
       const float depthScale = 1.0f / (2.0f * radius);
       glm::mat4 m(0.0f);  // column-major: m[column][row]
