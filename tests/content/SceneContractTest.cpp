@@ -238,6 +238,69 @@ TEST_F(GameSceneContract, TheRouteHoldsMoreWaypointsThanARunUsesWithLegsLongEnou
   EXPECT_LE(shortLegs * 10, placed.childCount()) << "legs under 4 units count as arrived at once";
 }
 
+// The road goes on lap after lap; what it must not do is pass an environment-spawn trigger
+// again (each further pass places another copy in the third slot, which nothing destroys) or the
+// first traffic-start trigger (it switches wave 1 off and wave 2 on). Each trigger's box is grown
+// by the bus's reach, so a route that only grazes one counts as passing it.
+TEST_F(GameSceneContract, TheRouteGoesOnFarBeyondAnyRunPassingEachSpawnTriggerOnce) {
+  const GameObject& placed = *bus().Targets;
+  // A flawless run at a waypoint every two seconds would need more than five hours.
+  EXPECT_GE(placed.childCount(), 10000u);
+
+  struct Volume {
+    engine::OrientedBox box;
+    std::string what;
+    int entered = 0;
+  };
+  std::vector<Volume> volumes;
+  auto add = [&](auto scripts, const char* what) {
+    for (auto* script : scripts) {
+      auto* box = script->gameObject().template getComponent<engine::BoxCollider>();
+      ASSERT_NE(box, nullptr) << script->gameObject().path();
+      engine::OrientedBox b = box->orientedBox();
+      b.half += glm::vec3(4.0f, 0.0f, 4.0f);
+      volumes.push_back({b, script->gameObject().path() + " (" + what + ")"});
+    }
+  };
+  add(world->allOfType<EnvSpawnScript>(), "environment spawn");
+  add(world->allOfType<TrafficStartScript>(), "traffic start");
+  auto inside = [](const engine::OrientedBox& b, glm::vec3 p) {
+    const glm::vec3 d = p - b.centre;
+    for (int axis = 0; axis < 3; ++axis)
+      if (std::abs(glm::dot(d, glm::normalize(b.axes[axis]))) > b.half[axis]) return false;
+    return true;
+  };
+  std::vector<bool> in(volumes.size(), false);
+  glm::vec3 from = handler().carsPos->position();
+  for (const GameObject* waypoint : placed.children()) {
+    const glm::vec3 to = waypoint->position();
+    const int steps = 1 + static_cast<int>(glm::distance(from, to) / 0.5f);
+    for (int k = 1; k <= steps; ++k) {
+      const glm::vec3 p = from + (to - from) * (static_cast<float>(k) / static_cast<float>(steps));
+      for (std::size_t v = 0; v < volumes.size(); ++v) {
+        const bool now = inside(volumes[v].box, glm::vec3(p.x, volumes[v].box.centre.y, p.z));
+        if (now && !in[v]) ++volumes[v].entered;
+        in[v] = now;
+      }
+    }
+    from = to;
+  }
+  // The traffic-start trigger nearer the depot is the first one the bus meets.
+  const glm::vec3 start = handler().carsPos->position();
+  const Volume* firstTraffic = nullptr;
+  for (const Volume& v : volumes)
+    if (v.what.find("traffic start") != std::string::npos &&
+        (!firstTraffic || glm::distance(v.box.centre, start) < glm::distance(firstTraffic->box.centre, start)))
+      firstTraffic = &v;
+  ASSERT_NE(firstTraffic, nullptr);
+  for (const Volume& v : volumes) {
+    if (v.what.find("environment spawn") != std::string::npos || &v == firstTraffic)
+      EXPECT_EQ(v.entered, 1) << v.what;
+    else
+      EXPECT_GE(v.entered, 1) << v.what;
+  }
+}
+
 TEST_F(GameSceneContract, TrafficWavesAreGroupsOfArmableVehiclesWithGapsToCross) {
   GamePlayHandler& run = handler();
   GameObject& wave1 = *run.Level1Traffic;

@@ -5,6 +5,16 @@ fifths along it, so the bus is across while it is still fast and clear of the st
 counts as arrived (4 units short of the stop); it waits on a stop pad (a waypoint of the template
 "Targets") between two streets.
 
+The road does not end where the third stretch does: past its last stop the bus turns round on a
+turning circle and drives the third stretch back south, on the same lane, through the same
+streets and the same third wave of traffic, waiting on stops of its own (each southbound leg's
+street two fifths along it, as going north). South of the stretch it turns round again, where the
+second stretch's dressing and traffic are gone by then, and drives north once more: lap after
+lap, far more waypoints than any run reaches. The laps pass no environment-spawn trigger (each
+further pass would place yet another copy in the third slot, never destroyed) and not the first
+traffic-start trigger; they pass the second one, which again only switches to the third wave that
+already runs.
+
 Also what stands on the fixed road: the waypoint template, the slot markers, diamonds, scoring
 edges on the crossroads, the bollards beside them ("Pole"), the environment-spawn and
 traffic-start triggers, and the start guide an environment-off trigger hides once the bus has
@@ -27,6 +37,12 @@ STREET_HALF = 30.0    # a street reaches this far either side of the route
 LANE = 1.5            # lane centre offset from the street's centre line
 STREET_WIDTH = 2 * (LANE + 1.2)
 WAYPOINT_Y = 0.03     # waypoints sit on their stop pads
+
+LOOP_LAPS = 114                    # laps of the third stretch (87 waypoints each) after the first pass
+LOOP_FIRST_LEG = STRETCH_LEGS * (STRETCHES - 1)   # the laps turn round just south of this leg's street
+SOUTH_STOP_AT = 0.8                # a southbound stop: the leg's street is two fifths of the way on
+NORTH_TURN = [(5.0, 14.0), (0.0, 22.0), (-5.0, 14.0)]   # round the circle beyond the last stop
+SOUTH_TURN = [(-4.5, -4.0), (0.0, -14.0), (4.5, -4.0)]  # ... and south of the stretch's first stop
 
 ENV_SPAWN_LEGS = [30, 70]          # second and third slot placed well ahead of their stretch
 TRAFFIC_START_LEGS = [41, 81]      # one leg into stretches 2 and 3: the previous slot is behind
@@ -79,7 +95,7 @@ def trigger_volume(name, g, t, size, script, **fields):
 
 
 def road():
-    r = Node("Road", comment="the fixed road: bus lane, streets, crossings, crossroads and the road's end")
+    r = Node("Road", comment="the fixed road: bus lane, streets, crossings, crossroads and the turning circles")
     lane = r.add(Node("BusLane"))
     streets = r.add(Node("Streets"))
     for g in range(LEGS):
@@ -100,13 +116,10 @@ def road():
         if is_jog(g):
             x, z = street_center(g)
             plazas.add(mesh(f"Plaza{g:03d}", "plane", "#cbb994", (x, 0.015, z), (11, 1, 11), shadows=False))
-    # the road's end: a barrier beyond the last stop
-    ex, ez = PTS[-1]
-    end = r.add(Node("RoadEnd", pos=[ex, 0, ez + 7]))
-    for k in range(5):
-        end.add(mesh(f"Barrier{k}", "box", "#ff5a36" if k % 2 == 0 else "#ffffff", ((k - 2) * 1.2, 0.8, 0), (1.2, 0.5, 0.3)))
-    end.add(mesh("PostLeft", "cylinder", "#555b63", (-3.2, 0.6, 0), (0.2, 1.2, 0.2)))
-    end.add(mesh("PostRight", "cylinder", "#555b63", (3.2, 0.6, 0), (0.2, 1.2, 0.2)))
+    # where the laps turn round: beyond the last stop, and south of the third stretch
+    turns = r.add(Node("TurningCircles"))
+    for name, (x, z), (dz, radius) in (("North", PTS[-1], (12.0, 11.0)), ("South", PTS[LOOP_FIRST_LEG], (-6.0, 9.0))):
+        turns.add(mesh(name, "cylinder", "#b5523b", (x, 0.008, z + dz), (radius * 2, 0.01, radius * 2), shadows=False))
     return r
 
 
@@ -192,11 +205,34 @@ def poles():
     return pole
 
 
+def route():
+    """Every waypoint in driving order: the first pass north, then the laps of the third stretch
+    (round the north turning circle, south on stops of their own, round the south circle, north
+    again)."""
+    ex, ez = PTS[-1]
+    sx, sz = PTS[LOOP_FIRST_LEG]
+    lap = [(ex + dx, ez + dz) for dx, dz in NORTH_TURN]
+    lap += [on_leg(g, SOUTH_STOP_AT) for g in range(LEGS - 1, LOOP_FIRST_LEG - 1, -1)]
+    lap += [(sx + dx, sz + dz) for dx, dz in SOUTH_TURN]
+    lap += PTS[LOOP_FIRST_LEG:]
+    return list(PTS[1:]) + lap * LOOP_LAPS
+
+
 def targets():
-    """The template "Targets": the route, one stop pad per waypoint, in driving order."""
-    group = Node("Targets", comment="the route: one stop pad per waypoint, in driving order")
-    for g in range(LEGS):
-        x, z = PTS[g + 1]
-        group.add(Node(f"Waypoint{g:03d}", pos=[x, WAYPOINT_Y, z], rot=[0, leg_heading(g), 0], scale=[2.4, 1, 2.4])
-                  .comp("MeshRenderer", mesh="plane", color="#f6c343", castShadows=False))
+    """The template "Targets": the route in driving order, one waypoint per stop. The first
+    waypoint at a place carries its stop pad; the later laps' waypoints are bare points, hidden:
+    the bus drives to a waypoint's place whether it is shown or not, and a hidden one costs the
+    frame's walk over the scene nothing (ten thousand ride along in every run's copy)."""
+    group = Node("Targets", comment="the route in driving order: the first pass, then the laps of the third stretch")
+    seen = set()
+    before = PTS[0]
+    for k, (x, z) in enumerate(route()):
+        key = (round(x, 3), round(z, 3))
+        w = Node(f"W{k:05d}", pos=[x, WAYPOINT_Y, z], active=key not in seen)
+        if key not in seen:   # the pad, turned along the leg that ends on it
+            seen.add(key)
+            w.rot, w.scale = [0, heading_of(x - before[0], z - before[1]), 0], [2.4, 1, 2.4]
+            w.comp("MeshRenderer", mesh="plane", color="#f6c343", castShadows=False)
+        group.add(w)
+        before = (x, z)
     return group
