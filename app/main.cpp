@@ -71,6 +71,18 @@ bool startWorld(engine::World& world, bool quiet, engine::AdFill fill, std::uint
   return true;
 }
 
+// A check for a number option that says plainly what it wants ("--runs: 0 is not a number of
+// runs of 1 or more"); the library's own range check prints its bounds with 300 digits.
+CLI::Validator inRange(double least, double most, std::string wanted) {
+  return CLI::Validator(
+      [least, most, wanted](std::string& input) -> std::string {
+        double value = 0;
+        if (CLI::detail::lexical_cast(input, value) && value >= least && value <= most) return {};
+        return input + " is not " + wanted;
+      },
+      "NUMBER");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -87,17 +99,17 @@ int main(int argc, char** argv) {
   int runs = 20;
   std::string size = "450x800";
 
-  cli.add_option("--data-dir", dataDir, "folder for the player's progress and screen captures");
-  cli.add_option("--seed", seed, "random seed (environments, flicker)");
+  auto* dataDirOpt = cli.add_option("--data-dir", dataDir, "folder for the player's progress and screen captures");
+  cli.add_option("--seed", seed, "random seed (environments, flicker)")->check(inRange(0, 4294967295.0, "a seed from 0 to 4294967295"));
   cli.add_option("--ads", ads, "simulated ad fill: always, never or flaky")->check(CLI::IsMember({"always", "never", "flaky"}));
-  cli.add_option("--store", storeKind, "'memory' keeps progress only for this run")->check(CLI::IsMember({"file", "memory"}));
+  auto* storeOpt = cli.add_option("--store", storeKind, "'memory' keeps progress only for this run")->check(CLI::IsMember({"file", "memory"}));
   cli.add_flag("--reset-progress", resetProgress, "start from a fresh install's progress");
   cli.add_flag("--headless", headless, "run without a window");
-  auto* secondsOpt = cli.add_option("--seconds", seconds, "headless: seconds of game time to run")->check(CLI::NonNegativeNumber);
-  auto* framesOpt = cli.add_option("--frames", frames, "headless: frames to run (60 per second)");
+  auto* secondsOpt = cli.add_option("--seconds", seconds, "headless: seconds of game time to run")->check(inRange(0, 1e9, "a number of seconds of 0 or more"));
+  auto* framesOpt = cli.add_option("--frames", frames, "headless: frames to run (60 per second)")->check(inRange(0, 1e15, "a number of frames of 0 or more"));
   secondsOpt->excludes(framesOpt);
   cli.add_flag("--bot", bot, "headless: a bot plays runs");
-  cli.add_option("--runs", runs, "with --bot: runs to play")->check(CLI::PositiveNumber);
+  cli.add_option("--runs", runs, "with --bot: runs to play")->check(inRange(1, 1e6, "a number of runs from 1 to 1000000"));
   std::string crashMapFile;
   cli.add_option("--crash-map", crashMapFile, "with --bot: write a top view of the road with the session's crashes (PNG)");
   cli.add_flag("--profile", profile, "headless: print where the frame's time goes");
@@ -216,6 +228,13 @@ int main(int argc, char** argv) {
     for (const app::Scenario& s : scenarios) runner.run(s);
     std::cout << runner.passed() << " passed, " << runner.failed() << " failed\n";
     return runner.failed() == 0 ? 0 : 1;
+  }
+
+  // A bot session plays on the player's own progress only when told to: without a data folder
+  // (or an explicit --store) it would take their daily chest and change their cash and best.
+  if (bot && headless && !dataDirOpt->count() && !storeOpt->count()) {
+    storeKind = "memory";
+    std::cout << "bot: plays on a memory store (give --data-dir to play on a folder's progress)\n";
   }
 
   // The player's progress: an SQLite file in the data folder, or memory for this run only.

@@ -31,6 +31,39 @@ for scale in 0.4 1.5 fast "" 0.5x; do
   check "bad-render-scale '$scale'" 2 "render-scale expects auto or a number from 0.5 to 1" -- "$bin" --render-scale "$scale" --headless --frames 1
 done
 
+# Numbers out of range: one plain line naming what is wanted (no bounds printed with 300 digits).
+while read -r name pattern args; do
+  # shellcheck disable=SC2086 # the arguments are words of the table
+  check "$name" 2 "$pattern" -- "$bin" --headless $args
+  out=$("$bin" --headless $args 2>&1)
+  if grep -q "[0-9]\{20\}" <<<"$out"; then echo "FAIL $name: a runaway number in: $out" | head -3; fail=1; fi
+done <<'TABLE'
+runs-zero --runs:.0.is.not.a.number.of.runs.from.1 --bot --runs 0 --store memory
+runs-negative --runs:.-3.is.not.a.number.of.runs --bot --runs -3 --store memory
+runs-word --runs:.many.is.not.a.number.of.runs --bot --runs many --store memory
+seconds-negative --seconds:.-1.is.not.a.number.of.seconds.of.0.or.more --seconds -1 --store memory
+frames-negative --frames:.-5.is.not.a.number.of.frames --frames -5 --store memory
+seed-negative --seed:.-1.is.not.a.seed.from.0.to.4294967295 --seed -1 --frames 1 --store memory
+seed-too-big --seed:.4294967296.is.not.a.seed --seed 4294967296 --frames 1 --store memory
+TABLE
+
+# A bot session without a data folder leaves the player's own progress alone: it says it plays on
+# a memory store, and the default folder gets no progress file. With --data-dir it plays there.
+out=$(XDG_DATA_HOME="$tmp/xdg" "$bin" --headless --bot --runs 1 --seed 1 --quiet 2>&1)
+if grep -q "bot: plays on a memory store" <<<"$out" && [ ! -e "$tmp/xdg/crosstown/progress.db" ]; then
+  echo "ok bot-default-store-is-memory"
+else
+  echo "FAIL bot-default-store-is-memory: $(ls "$tmp/xdg/crosstown" 2>&1) $out" | head -5
+  fail=1
+fi
+out=$(XDG_DATA_HOME="$tmp/xdg" "$bin" --headless --bot --runs 1 --seed 1 --quiet --data-dir "$tmp/botdata" 2>&1)
+if ! grep -q "memory store" <<<"$out" && [ -s "$tmp/botdata/progress.db" ]; then
+  echo "ok bot-with-data-dir-plays-there"
+else
+  echo "FAIL bot-with-data-dir-plays-there: $out" | head -5
+  fail=1
+fi
+
 printf 'frame\nfly away\n' > "$tmp/bad.scn"
 check scenario-syntax 2 "bad.scn:2: unknown command 'fly'" -- "$bin" scenario "$tmp/bad.scn"
 
