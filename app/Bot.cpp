@@ -467,10 +467,16 @@ void Bot::actInChest() {
 }
 
 void Bot::actInRun() {
-  // At the finish of the road there is nothing left to drive: back to the menu.
+  // At the finish of the road there is nothing left to drive: back to the menu. Home records
+  // nothing, so the run counts as played but its score stays out of the table's scores, which
+  // are those the game recorded (paid and set as the best at the run's last crash).
   auto car = firstLive(index_.cars);
   if (car && car->Targets && bus_.heading + 1 >= static_cast<int>(car->Targets->childCount()) && bus_.arrived) {
-    noteRunEnd();
+    if (inRun_) {
+      inRun_ = false;
+      ++report_.runs;
+      ++report_.roadEnds;
+    }
     press("HomebuttonClicked");
     return;
   }
@@ -625,6 +631,7 @@ void Bot::printReport(const BotReport& r, std::ostream& out) {
     top += (i ? ", " : "") + std::string("waypoint ") + std::to_string(spots[i].first) + " (" + std::to_string(spots[i].second) + ")";
   row("crashes (top five spots)", std::to_string(total) + (top.empty() ? "" : ": " + top));
   row("crash spots in all", std::to_string(spots.size()));
+  if (r.roadEnds > 0) row("runs driven to the road's end (Home: no score recorded)", std::to_string(r.roadEnds));
   row("revives by video / by diamonds", std::to_string(r.revivesByVideo) + " / " + std::to_string(r.revivesByDiamonds));
   row("cash earned / diamonds earned", std::to_string(r.cashEarned) + " / " + std::to_string(r.diamondsEarned));
   row("buses owned (bought this session)", std::to_string(r.busesOwned) + " (" + std::to_string(r.busesBought) + ")");

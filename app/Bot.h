@@ -61,7 +61,8 @@ namespace app {
 /// What a bot session did, for the closing table.
 struct BotReport {
   int runs = 0;
-  std::vector<int> scores;
+  std::vector<int> scores;  ///< of the runs that ended at a crash: the score the game recorded
+  int roadEnds = 0;         ///< runs that drove to the last waypoint and went Home (nothing recorded)
   std::map<int, int> crashesAtWaypoint;  ///< waypoint index -> crashes there
   int revivesByVideo = 0;
   int revivesByDiamonds = 0;

@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
 #include "app/Bot.h"
 #include "engine/ads/AdServices.h"
 #include "engine/core/LocalClock.h"
 #include "engine/core/World.h"
+#include "game/state/StoreKeys.h"
 #include "tests/support/GameWorld.h"
 #include "tests/support/TempFolder.h"
 
@@ -19,6 +21,7 @@ struct Session {
   app::BotReport report;
   std::size_t errors = 0;
   std::string progress;
+  int storedBest = 0;  // the best score the game recorded
 };
 
 // A fresh game on a fresh store, started as `crosstown --headless --bot --seed N` starts it, at a
@@ -38,6 +41,7 @@ Session play(std::uint32_t seed, int runs, std::uint64_t frames) {
     session.report = bot.play(runs, frames);
     session.errors = world.log().errorCount();
     session.progress = progress.str();
+    session.storedBest = game.store.getInt(game::kBestScore, game::kBestScoreDefault);
   }
   return session;
 }
@@ -55,6 +59,15 @@ TEST(Bot, ASessionPlayedAgainFromItsSeedMakesTheSameTable) {
   EXPECT_EQ(first.report.cashEarned, again.report.cashEarned);
   EXPECT_EQ(first.report.frames, again.report.frames);
   EXPECT_EQ(first.progress, again.progress);
+}
+
+// The table's scores are those the game recorded: on a fresh store the best of them is the best
+// score the game stored (a run's score shown at its end but never paid would read higher).
+TEST(Bot, TheTablesBestIsTheBestTheGameRecorded) {
+  const Session session = play(3, 4, 60000);
+  ASSERT_FALSE(session.report.scores.empty()) << "no run ended in the session";
+  EXPECT_EQ(*std::max_element(session.report.scores.begin(), session.report.scores.end()), session.storedBest);
+  EXPECT_EQ(session.report.roadEnds, 0) << "a run drove to the end of the road";
 }
 
 }  // namespace
