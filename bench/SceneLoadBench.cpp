@@ -1,5 +1,6 @@
 // Loading the game scene: the whole load (read and parse the file, build the objects, register
-// them, run their creation hooks), and its first part alone (read and parse).
+// them, run their creation hooks), its first part alone (read and parse), and a restart, which
+// copies the road's waypoint group again.
 
 #include <benchmark/benchmark.h>
 
@@ -13,6 +14,7 @@
 #include "engine/scene/SceneList.h"
 #include "engine/store/MemoryStore.h"
 #include "game/register.h"
+#include "game/run/GamePlayHandler.h"
 
 namespace {
 
@@ -42,5 +44,22 @@ void BM_LoadGameScene(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_LoadGameScene)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+namespace {
+
+// A restart (the fail dialog's Restart): among the run's resets, the old waypoint group is
+// destroyed and a fresh copy of the template "Targets" placed, every waypoint of the road; then
+// the frame that carries the destruction out.
+void BM_RestartRun(benchmark::State& state) {
+  bench::GameRun run;
+  game::GamePlayHandler* handler = run.world().findObjectsOfType<game::GamePlayHandler>().front().get();
+  for (auto _ : state) {
+    handler->RestartBtnClicked();
+    run.step();
+  }
+}
+BENCHMARK(BM_RestartRun)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -76,7 +76,11 @@ TEST_F(SceneLoadTest, ATimeBudgetBuildsAsMuchAsFitsInAFrame) {
     double budget;
     int buildingFrames;  // frames after the one that parses until the held 0.9
   };
-  for (const Case c : {Case{0.0, 3}, Case{60.0, 1}}) {
+  // 401 objects, a slice of kObjectsPerSlice a frame (more than one slice, fewer than 401)
+  constexpr std::size_t kObjects = 401;
+  static_assert(engine::SceneLoad::kObjectsPerSlice > 1 && engine::SceneLoad::kObjectsPerSlice < kObjects);
+  const int slices = static_cast<int>((kObjects + engine::SceneLoad::kObjectsPerSlice - 1) / engine::SceneLoad::kObjectsPerSlice);
+  for (const Case c : {Case{0.0, slices}, Case{60.0, 1}}) {
     world->loadScene(0);
     frame();
     world->setSceneLoadBudget(c.budget);
