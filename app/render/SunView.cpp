@@ -10,8 +10,8 @@ namespace app {
 
 namespace {
 
-// How much coarser on the ground a texel of the aligned map (below) may be than one of a map
-// turned square to the sun before the square one is used instead.
+// How much more ground the aligned map (below) may span, and so how much coarser its texels may
+// be, than a map turned square to the sun before the square one is used instead.
 constexpr float kAlignedTexelCost = 1.25f;
 
 }  // namespace
@@ -58,13 +58,18 @@ SunView SunView::fit(const CameraView& camera, float aspect, const glm::vec3& su
     const auto stepped = [](float half) { return std::exp2(std::ceil(16.0f * std::log2(std::max(half, 0.5f))) / 16.0f); };
     // And a texel more on each side, as the snapping below moves the map by up to one.
     const float margin = size / std::max(size - 2.0f, 1.0f);
-    const float halfX = margin * stepped(0.5f * (hi.x - lo.x)), halfY = margin * stepped(0.5f * (hi.y - lo.y));
+    const float halfX = margin * stepped(0.5f * (hi.x - lo.x));
+    float halfY = margin * stepped(0.5f * (hi.y - lo.y));
+    // The level ground the map spans, against that of a map square to the sun around the
+    // sphere. The shadow pass costs by the texels the casters cover, so the map spans no less
+    // ground than the square one: what the slice leaves over goes to the road's length (the
+    // map's y), keeping x, across which thin posts throw their shadows, as fine as the slice
+    // allows.
+    const float alignedGround = 4.0f * halfX * halfY / std::abs(slopeY);
+    const float squareGround = 4.0f * radius * radius / std::abs(dir.y);
+    if (alignedGround < squareGround) halfY *= squareGround / alignedGround;
     const float texelX = 2.0f * halfX / size, texelY = 2.0f * halfY / size;
-    // A texel's patch of level ground, against that of the square map (2 r / size a side,
-    // stretched by the sun's slant).
-    const float squareTexel = 2.0f * radius / size;
-    const float alignedArea = texelX * texelY / std::abs(slopeY), squareArea = squareTexel * squareTexel / std::abs(dir.y);
-    if (alignedArea <= kAlignedTexelCost * squareArea) {
+    if (std::max(alignedGround, squareGround) <= kAlignedTexelCost * squareGround) {
       const glm::vec2 spanMiddle = 0.5f * (lo + hi);
       // The map's middle snapped to whole texels of a grid fixed in the world.
       const glm::vec2 middle(std::floor(spanMiddle.x / texelX) * texelX, std::floor(spanMiddle.y / texelY) * texelY);
