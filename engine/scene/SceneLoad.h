@@ -38,7 +38,7 @@ class SceneLoad {
   bool activatesNextFrame() const { return state_ == State::Released; }
 
   /// Objects built per frame without a time budget.
-  static constexpr std::size_t kObjectsPerSlice = 210;
+  static constexpr std::size_t kObjectsPerSlice = 180;
   /// Objects built between looks at the clock under a time budget.
   static constexpr std::size_t kObjectsPerClockLook = 16;
 

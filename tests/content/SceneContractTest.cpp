@@ -244,8 +244,8 @@ TEST_F(GameSceneContract, TheRouteHoldsMoreWaypointsThanARunUsesWithLegsLongEnou
 // by the bus's reach, so a route that only grazes one counts as passing it.
 TEST_F(GameSceneContract, TheRouteGoesOnFarBeyondAnyRunPassingEachSpawnTriggerOnce) {
   const GameObject& placed = *bus().Targets;
-  // A flawless run at a waypoint every two seconds would need more than five hours.
-  EXPECT_GE(placed.childCount(), 10000u);
+  // A flawless run at a waypoint every two seconds would need more than two and a half hours.
+  EXPECT_GE(placed.childCount(), 5000u);
 
   struct Volume {
     engine::OrientedBox box;

@@ -38,7 +38,7 @@ LANE = 1.5            # lane centre offset from the street's centre line
 STREET_WIDTH = 2 * (LANE + 1.2)
 WAYPOINT_Y = 0.03     # waypoints sit on their stop pads
 
-LOOP_LAPS = 114                    # laps of the third stretch (87 waypoints each) after the first pass
+LOOP_LAPS = 57                     # laps of the third stretch (87 waypoints each) after the first pass
 LOOP_FIRST_LEG = STRETCH_LEGS * (STRETCHES - 1)   # the laps turn round just south of this leg's street
 SOUTH_STOP_AT = 0.8                # a southbound stop: the leg's street is two fifths of the way on
 NORTH_TURN = [(5.0, 14.0), (0.0, 22.0), (-5.0, 14.0)]   # round the circle beyond the last stop
@@ -222,7 +222,7 @@ def targets():
     """The template "Targets": the route in driving order, one waypoint per stop. The first
     waypoint at a place carries its stop pad; the later laps' waypoints are bare points, hidden:
     the bus drives to a waypoint's place whether it is shown or not, and a hidden one costs the
-    frame's walk over the scene nothing (ten thousand ride along in every run's copy)."""
+    frame's walk over the scene nothing (five thousand ride along in every run's copy)."""
     group = Node("Targets", comment="the route in driving order: the first pass, then the laps of the third stretch")
     seen = set()
     before = PTS[0]
