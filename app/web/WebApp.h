@@ -1,6 +1,7 @@
 #pragma once
-// WebApp: the game in a browser page — a WebGL2 canvas that fills the page (the portrait layout
-// letterboxed inside it, sharp on high-density phone screens), touch, mouse and keys through
+// WebApp: the game in a browser page — a WebGL2 canvas that fills the page (the 3D view to every
+// edge, the UI placed by UiLayout inside the safe area, sharp on high-density phone screens),
+// touch, mouse and keys through
 // emscripten's html5 events, the browser's back as the back key, Web Audio for the synthesizer,
 // the full-screen ad overlay, and a World stepped at a fixed 60 steps per second of game time
 // from the page's animation frames. The renderer, the synthesizer and the frame loop are the

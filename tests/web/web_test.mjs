@@ -588,6 +588,36 @@ const buildMarks = (page) => page.evaluate(() => JSON.parse(JSON.stringify({
   page: document.querySelector('meta[name="crosstown-build"]')?.content, program: window.crosstownBuild })));
 
 // A site folder's version: the page's own marker, and the files its service worker keeps.
+// Runs `body` with a copy of the site in a temp folder of its own ("live", which the body may
+// replace, as a deployment would) served by a server of its own; both go afterwards.
+async function withSiteCopy(body) {
+  const work = mkdtempSync(join(tmpdir(), "crosstown-versions-"));
+  const live = join(work, "live");
+  cpSync(site, live, { recursive: true });
+  const served = await serve(live);
+  try {
+    return await body({ work, live, served });
+  } finally {
+    await stopServing(served.child);
+    rmSync(work, { recursive: true, force: true });
+  }
+}
+
+// The game's stored items as the page sees them, key to stored text.
+function storedItems(page) {
+  return page.evaluate(() => Object.fromEntries(
+    Object.keys(localStorage).filter((k) => k.startsWith("crosstown/")).map((k) => [k, localStorage.getItem(k)])));
+}
+
+// The page runs `version` whole: its page and program (with the build `marks`), served by its own
+// worker, and only its store left in the browser's caches, holding exactly its files.
+async function expectWholeVersion(page, version, marks) {
+  assert.equal(await page.evaluate(() => BUILD.version), version.version, "the page is the next version's");
+  assert.deepEqual(await buildMarks(page), marks, "the page and its program are the next version's");
+  assert.equal(await workerVersion(page, "controller"), version.version, "the next version's worker serves the page");
+  assert.deepEqual(await gameStores(page), { [`crosstown-${version.version}`]: version.kept }, "only the next version's store is left");
+}
+
 function versionOf(folder) {
   const built = JSON.parse(/var BUILD = (\{.*?\});/.exec(readFileSync(join(folder, "index.html"), "utf8"))[1]);
   const files = JSON.parse(/const FILES = (\[.*?\]);/.exec(readFileSync(join(folder, "sw.js"), "utf8"))[1]);
@@ -616,14 +646,9 @@ const workerVersion = (page, which) => page.evaluate(async (w) => {
 }, which);
 
 for (const change of ["program", "page"])
-test(`a returning player gets the next version (a new ${change}) whole once every page of the old one has closed, the progress kept`, async () => {
-  const work = mkdtempSync(join(tmpdir(), "crosstown-versions-"));
-  const live = join(work, "live");
-  cpSync(site, live, { recursive: true });
-  const making = nextBuild(site, join(work, "next"), change);
-  making.catch(() => {});  // awaited below; a failure is reported there
-  const served = await serve(live);
-  try {
+test(`a returning player gets the next version (a new ${change}) whole once every page of the old one has closed, the progress kept`, () => withSiteCopy(async ({ work, live, served }) => {
+    const making = nextBuild(site, join(work, "next"), change);
+    making.catch(() => {});  // awaited below; a failure is reported there
     const old = versionOf(site);
     const { context, page, problems } = await phone({ serving: served.url });
     const url = served.url + "?seed=7";
@@ -655,8 +680,6 @@ test(`a returning player gets the next version (a new ${change}) whole once ever
     // before the next version's worker is found, and again while it waits for the old pages to
     // close. (The browser looks for a new worker after a navigation once the worker is idle; the
     // driver keeps it awake, so the test asks for that look itself.)
-    const items = (p) => p.evaluate(() => Object.fromEntries(
-      Object.keys(localStorage).filter((k) => k.startsWith("crosstown/")).map((k) => [k, localStorage.getItem(k)])));
     const asked = [];
     page.on("request", (r) => asked.push(new URL(r.url()).pathname.slice(1)));
     for (const when of ["before the next version's worker is found", "while the next version's worker waits"]) {
@@ -679,7 +702,7 @@ test(`a returning player gets the next version (a new ${change}) whole once ever
       assert.deepEqual(stores[`crosstown-${next.version}`], next.kept, "the next version's store holds the next version's files");
     }
     assert.equal(await workerVersion(page, "waiting"), next.version, "the next version's worker still waits");
-    const kept = await items(page);
+    const kept = await storedItems(page);
 
     // Every page closed, and the player starts the game again: the next version, whole. The
     // browser lets the waiting worker take over once the old version's last page is gone, a
@@ -698,15 +721,11 @@ test(`a returning player gets the next version (a new ${change}) whole once ever
     const againProblems = watch(again);
     await again.goto(url);
     await menuReady(again);
-    assert.equal(await again.evaluate(() => BUILD.version), next.version, "the page is the next version's");
-    assert.deepEqual(await buildMarks(again), change === "program" ? { program: "next" } : { page: "next" },
-                     "the page and its program are the next version's");
-    assert.equal(await workerVersion(again, "controller"), next.version, "the next version's worker serves the page");
-    assert.deepEqual(await gameStores(again), { [`crosstown-${next.version}`]: next.kept }, "only the next version's store is left");
+    await expectWholeVersion(again, next, change === "program" ? { program: "next" } : { page: "next" });
     assert.equal(await store(again, "UserCash"), cash, "the progress is kept");
     assert.equal((await element(again, MENU_CASH)).text.trim(), String(cash), "the menu shows the kept cash");
     // Every item as the old version left it; the count of the game's starts goes on from its.
-    const now = await items(again);
+    const now = await storedItems(again);
     const starts = "crosstown/ShowRateDialog";
     assert.match(kept[starts] || "", /^i:\d+$/, "the old version counted its starts");
     for (const [key, value] of Object.entries(kept))
@@ -714,20 +733,11 @@ test(`a returning player gets the next version (a new ${change}) whole once ever
     assert.deepEqual(await errorLines(again), []);
     assert.deepEqual(againProblems, []);
     await context.close();
-  } finally {
-    await stopServing(served.child);
-    rmSync(work, { recursive: true, force: true });
-  }
-});
+}));
 
-test("a version rolled out while the game is being kept for offline play is not kept mixed with the old one; the next start gets the new one whole", async () => {
-  const work = mkdtempSync(join(tmpdir(), "crosstown-versions-"));
-  const live = join(work, "live");
-  cpSync(site, live, { recursive: true });
-  const nextSite = await nextBuild(site, join(work, "next"), "program");
-  const next = versionOf(nextSite);
-  const served = await serve(live);
-  try {
+test("a version rolled out while the game is being kept for offline play is not kept mixed with the old one; the next start gets the new one whole", () => withSiteCopy(async ({ work, live, served }) => {
+    const nextSite = await nextBuild(site, join(work, "next"), "program");
+    const next = versionOf(nextSite);
     const { context, page, problems } = await phone({ serving: served.url });
     // The next version comes out beside the old one's files (a host that keeps earlier versions'
     // hashed files) just as the old version's worker, installing, asks for the page it keeps.
@@ -767,16 +777,11 @@ test("a version rolled out while the game is being kept for offline play is not 
       assert.equal(await store(page, "UserCash"), 61, "the progress is kept");
       await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
     }
-    assert.equal(await workerVersion(page, "controller"), next.version, "the next version's worker serves the page");
-    assert.deepEqual(await gameStores(page), { [`crosstown-${next.version}`]: next.kept }, "only the next version is kept");
+    await expectWholeVersion(page, next, { program: "next" });
     assert.deepEqual(await errorLines(page), []);
     assert.deepEqual(problems, []);
     await context.close();
-  } finally {
-    await stopServing(served.child);
-    rmSync(work, { recursive: true, force: true });
-  }
-});
+}));
 
 test("on a slow phone (CPU 4x slower, slow 3G) a cold visit reaches the menu", async () => {
   const { context, page } = await phone();
@@ -795,15 +800,14 @@ for (const locks of [true, false])
 test(`a second tab says the game is open elsewhere and writes nothing until it takes the game over (${locks ? "Web Locks" : "a page without Web Locks, as over plain http"})`, async () => {
   const { context, page: first } = await phone({ locks });
   await openMenu(first);
-  const items = (page) => page.evaluate(() => Object.fromEntries(Object.keys(localStorage).filter((k) => k.startsWith("crosstown/")).map((k) => [k, localStorage.getItem(k)])));
-  const before = await items(first);
+  const before = await storedItems(first);
   const second = await context.newPage();
   await second.goto(origin + "?seed=7");
   await second.waitForFunction(() => !document.getElementById("elsewhere").hidden, null, { timeout: 20000 });
   assert.match(await second.textContent("#elsewhere-text"), /^The game is open in another tab\.$/);
   await second.waitForTimeout(1500);
   assert.equal(await second.evaluate(() => typeof Module.crosstown), "undefined", "the game does not start in the second tab");
-  assert.deepEqual(await items(second), before, "the second tab has written nothing");
+  assert.deepEqual(await storedItems(second), before, "the second tab has written nothing");
 
   // Taking over: the second tab plays from the stored progress; the first stops and writes no more.
   await second.bringToFront();
@@ -811,9 +815,9 @@ test(`a second tab says the game is open elsewhere and writes nothing until it t
   await menuReady(second);
   await first.waitForFunction(() => !document.getElementById("elsewhere").hidden, null, { timeout: 20000 });
   assert.match(await first.textContent("#elsewhere-text"), /^The game is now open in another tab\.$/);
-  const held = await items(second);
+  const held = await storedItems(second);
   await hook(first, "storeSet", "UserCash", 12345);
-  assert.deepEqual(await items(second), held, "the tab the game was taken from writes nothing");
+  assert.deepEqual(await storedItems(second), held, "the tab the game was taken from writes nothing");
 
   // And back: the first tab takes the game again, afresh from what the second stored.
   await hook(second, "storeSet", "UserCash", 55);
